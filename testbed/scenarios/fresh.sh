@@ -1,0 +1,1 @@
+scenario_layout() { layout_fresh; }
