@@ -1,0 +1,7 @@
+#include "commands/register_all.hpp"
+
+namespace orvane_manager::commands {
+
+void register_installer(core::Dispatcher& /*dispatcher*/) {}
+
+}  // namespace orvane_manager::commands

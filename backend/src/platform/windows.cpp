@@ -1,0 +1,173 @@
+// Windows side of the platform seam: CreateProcessW without a console window, the program
+// lookup order (own folder, system folder, Windows folder, PATH), the profile known-folder.
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#include <shlobj.h>
+
+#include <thread>
+
+#include <fmt/format.h>
+
+#include "platform/platform.hpp"
+#include "utils/quote.hpp"
+
+namespace orvane_manager::platform {
+
+namespace {
+
+std::wstring widen(std::string_view s) {
+    if (s.empty()) return {};
+    const int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
+    std::wstring w(static_cast<std::size_t>(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), w.data(), n);
+    return w;
+}
+
+std::string narrow(std::wstring_view w) {
+    if (w.empty()) return {};
+    const int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
+    std::string s(static_cast<std::size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), s.data(), n, nullptr, nullptr);
+    return s;
+}
+
+std::string os_error(DWORD code) {
+    wchar_t* text = nullptr;
+    FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                   code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::string message = text ? narrow(text) : "unknown error";
+    if (text) LocalFree(text);
+    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == ' '))
+        message.pop_back();
+    return fmt::format("{} (os error {})", message, code);
+}
+
+std::filesystem::path folder_of(UINT (*getter)(LPWSTR, UINT)) {
+    wchar_t buffer[MAX_PATH];
+    const UINT n = getter(buffer, MAX_PATH);
+    return n ? std::filesystem::path(std::wstring(buffer, n)) : std::filesystem::path();
+}
+
+UINT system_folder(LPWSTR b, UINT n) { return GetSystemDirectoryW(b, n); }
+UINT windows_folder(LPWSTR b, UINT n) { return GetWindowsDirectoryW(b, n); }
+
+void read_all(HANDLE pipe, std::string& sink) {
+    char buffer[65536];
+    DWORD n = 0;
+    while (ReadFile(pipe, buffer, sizeof buffer, &n, nullptr) && n > 0) sink.append(buffer, n);
+}
+
+struct Handle {
+    HANDLE h = nullptr;
+    ~Handle() {
+        if (h && h != INVALID_HANDLE_VALUE) CloseHandle(h);
+    }
+};
+
+std::expected<PROCESS_INFORMATION, std::string> create(std::string_view program, const std::vector<std::string>& args,
+                                                        DWORD flags, STARTUPINFOW& startup, BOOL inherit) {
+    for (const auto& a : args)
+        if (a.find('\0') != std::string::npos) return std::unexpected("nul byte found in provided data");
+    const auto path = find_program(program);
+    if (!path) return std::unexpected(os_error(ERROR_FILE_NOT_FOUND));
+    std::wstring line = widen(utils::quote::windows_command_line(narrow(path->wstring()), args));
+    PROCESS_INFORMATION info{};
+    if (!CreateProcessW(path->wstring().c_str(), line.data(), nullptr, nullptr, inherit, flags | CREATE_UNICODE_ENVIRONMENT,
+                        nullptr, nullptr, &startup, &info))
+        return std::unexpected(os_error(GetLastError()));
+    return info;
+}
+
+}  // namespace
+
+std::filesystem::path executable_folder() {
+    wchar_t buffer[MAX_PATH];
+    const DWORD n = GetModuleFileNameW(nullptr, buffer, MAX_PATH);
+    return std::filesystem::path(std::wstring(buffer, n)).parent_path();
+}
+
+std::optional<std::filesystem::path> find_program(std::string_view program) {
+    const std::wstring file = widen(program) + L".exe";
+    std::vector<std::filesystem::path> folders{executable_folder(), folder_of(system_folder), folder_of(windows_folder)};
+    if (const DWORD n = GetEnvironmentVariableW(L"PATH", nullptr, 0)) {
+        std::wstring path(n, L'\0');
+        path.resize(GetEnvironmentVariableW(L"PATH", path.data(), n));
+        std::wstring_view rest(path);
+        while (!rest.empty()) {
+            const auto semi = rest.find(L';');
+            const auto dir = rest.substr(0, semi);
+            if (!dir.empty()) folders.emplace_back(std::wstring(dir));
+            if (semi == std::wstring_view::npos) break;
+            rest.remove_prefix(semi + 1);
+        }
+    }
+    for (const auto& folder : folders) {
+        if (folder.empty()) continue;
+        auto candidate = folder / file;
+        const DWORD attributes = GetFileAttributesW(candidate.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return candidate;
+    }
+    return std::nullopt;
+}
+
+std::expected<ChildOutput, std::string> run_child(std::string_view program, const std::vector<std::string>& args) {
+    SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    Handle out_read, out_write, err_read, err_write, null_in;
+    if (!CreatePipe(&out_read.h, &out_write.h, &inheritable, 0) || !CreatePipe(&err_read.h, &err_write.h, &inheritable, 0))
+        return std::unexpected(os_error(GetLastError()));
+    SetHandleInformation(out_read.h, HANDLE_FLAG_INHERIT, 0);
+    SetHandleInformation(err_read.h, HANDLE_FLAG_INHERIT, 0);
+    null_in.h = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable, OPEN_EXISTING, 0, nullptr);
+
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = null_in.h;
+    startup.hStdOutput = out_write.h;
+    startup.hStdError = err_write.h;
+    auto info = create(program, args, CREATE_NO_WINDOW, startup, TRUE);
+    if (!info) return std::unexpected(info.error());
+    Handle process{info->hProcess}, thread{info->hThread};
+    CloseHandle(out_write.h);
+    out_write.h = nullptr;
+    CloseHandle(err_write.h);
+    err_write.h = nullptr;
+
+    ChildOutput result;
+    std::thread err_reader([&] { read_all(err_read.h, result.err); });
+    read_all(out_read.h, result.out);
+    err_reader.join();
+    WaitForSingleObject(process.h, INFINITE);
+    DWORD code = 0;
+    GetExitCodeProcess(process.h, &code);
+    result.exit_code = static_cast<int>(code);
+    return result;
+}
+
+std::expected<void, std::string> start_visible_console(std::string_view program, const std::vector<std::string>& args) {
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    auto info = create(program, args, CREATE_NEW_CONSOLE, startup, FALSE);
+    if (!info) return std::unexpected(info.error());
+    CloseHandle(info->hThread);
+    CloseHandle(info->hProcess);
+    return {};
+}
+
+std::optional<std::filesystem::path> profile_folder() {
+    PWSTR path = nullptr;
+    std::optional<std::filesystem::path> result;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Profile, 0, nullptr, &path))) result = std::filesystem::path(path);
+    CoTaskMemFree(path);  // released whether or not the lookup succeeded
+    return result;
+}
+
+unsigned processor_count() {
+    SYSTEM_INFO info{};
+    GetSystemInfo(&info);
+    return info.dwNumberOfProcessors;
+}
+
+}  // namespace orvane_manager::platform

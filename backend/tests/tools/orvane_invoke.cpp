@@ -1,0 +1,48 @@
+// orvane-invoke NAME [JSON-ARGS]: one IPC call through the real dispatcher, as the window
+// makes it. Prints {"ok":VALUE} or {"err":"TEXT"} and exits 0 or 1.
+// "--bytes" in place of the JSON arguments sends a raw byte payload.
+#include <cstdio>
+#include <future>
+#include <iostream>
+
+#include "commands/register_all.hpp"
+#include "core/startup.hpp"
+
+using namespace orvane_manager;
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::cerr << "usage: orvane-invoke NAME [JSON-ARGS|--bytes]\n";
+        return 2;
+    }
+    core::start_logging();
+    core::Payload payload = core::Payload::object(Json::object());
+    if (argc > 2) {
+        if (std::string_view(argv[2]) == "--bytes") {
+            payload = core::Payload::bytes();
+        } else {
+            try {
+                payload = core::Payload::object(Json::parse(argv[2]));
+            } catch (const std::exception& e) {
+                std::cerr << "orvane-invoke: arguments are not JSON: " << e.what() << "\n";
+                return 2;
+            }
+        }
+    }
+    core::Dispatcher dispatcher;
+    commands::register_all(dispatcher);
+
+    std::promise<core::Answer> answered;
+    auto answer = answered.get_future();
+    const std::string name = argv[1];
+    const bool handled = dispatcher.invoke_handler(
+        {name, std::move(payload), [&answered](core::Answer a) { answered.set_value(std::move(a)); }});
+    core::Answer result = handled ? answer.get() : core::Answer::rejected(core::Dispatcher::not_found(name));
+
+    OrderedJson line = OrderedJson::object();
+    if (result.ok) line["ok"] = std::move(result.value);
+    else line["err"] = result.error;
+    std::cout << dump_json(line) << std::endl;
+    std::fflush(nullptr);
+    std::_Exit(result.ok ? 0 : 1);  // workers of the pool are never joined
+}
