@@ -39,7 +39,11 @@ Result<std::uint32_t> read_u32(const Json& v) {
         if (n > 0xFFFFFFFFull) return fail(value_error(v, "u32"));
         return static_cast<std::uint32_t>(n);
     }
-    if (v.is_number_integer()) return fail(value_error(v, "u32"));  // negative
+    if (v.is_number_integer()) {  // signed storage: values built in code, or negative numbers
+        const auto n = v.get<std::int64_t>();
+        if (n < 0 || n > 0xFFFFFFFFll) return fail(value_error(v, "u32"));
+        return static_cast<std::uint32_t>(n);
+    }
     return fail(type_error(v, "u32"));
 }
 

@@ -70,6 +70,14 @@ std::string Testbed::bash(const std::string& script, int* exit_code) const {
     return child->out;
 }
 
+void Testbed::activate_in_process() const {
+    static const std::string original_path = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
+    ::setenv("ORVANE_TESTBED", state_.c_str(), 1);
+    ::setenv("ORVANE_TESTBED_ROOT", (source_dir() / "testbed").c_str(), 1);
+    const std::string path = (state_ / "bin").string() + ":" + (source_dir() / "testbed/tools").string() + ":" + original_path;
+    ::setenv("PATH", path.c_str(), 1);
+}
+
 Invocation Testbed::invoke(const std::string& command, const std::string& args) const {
     int code = 0;
     Invocation result;

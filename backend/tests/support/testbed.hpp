@@ -43,6 +43,9 @@ public:
     // One IPC call through orvane-invoke against this testbed. `args` is a JSON object text.
     Invocation invoke(const std::string& command, const std::string& args = "{}") const;
 
+    // Puts this testbed's stand-ins on the test process's own PATH, for in-process runner calls.
+    void activate_in_process() const;
+
     // Runs a bash script with the testbed active (PATH and settings); answers its output.
     std::string bash(const std::string& script, int* exit_code = nullptr) const;
 

@@ -1,0 +1,158 @@
+// The dispatcher: name matching, argument reading with its exact texts, and the two modes.
+#include <gtest/gtest.h>
+
+#include <future>
+#include <thread>
+
+#include "core/ipc.hpp"
+
+using namespace orvane_manager;
+using core::Answer;
+using core::Dispatcher;
+using core::Payload;
+namespace arg = core::arg;
+
+namespace {
+
+struct Probe {
+    Dispatcher d;
+    Probe() {
+        d.sync("echo_text", [](std::string s) { return OrderedJson(s); }, arg::text("value"));
+        d.sync("lines", [](std::optional<std::uint32_t> n) { return OrderedJson(n ? *n : 100u); },
+               arg::optional_u32("lines"));
+        d.sync("two", [](std::string a, bool b) { return OrderedJson::array({a, b}); }, arg::text("providerName"),
+               arg::boolean("enabled"));
+        d.sync("maybe", [](std::optional<std::string> s) { return s ? OrderedJson(*s) : OrderedJson(nullptr); },
+               arg::optional_text("apiKey"));
+        d.sync("anything", [](Json v) { return OrderedJson::parse(v.dump()); }, arg::any("config"));
+        d.sync("fails", []() -> core::Reply { return fail("启动失败: boom"); });
+        d.async("where", [] {
+            std::ostringstream id;
+            id << std::this_thread::get_id();
+            return OrderedJson(id.str());
+        });
+    }
+
+    // Answers a call made on this thread; asynchronous answers are awaited.
+    std::optional<Answer> call(const std::string& name, Payload payload) {
+        std::promise<Answer> promise;
+        auto future = promise.get_future();
+        int answers = 0;
+        const bool handled = d.invoke_handler({name, std::move(payload), [&](Answer a) {
+                                                   ++answers;
+                                                   promise.set_value(std::move(a));
+                                               }});
+        if (!handled) return std::nullopt;
+        auto answer = future.get();
+        EXPECT_EQ(answers, 1);
+        return answer;
+    }
+    std::optional<Answer> call(const std::string& name, const char* json) {
+        return call(name, Payload::object(Json::parse(json)));
+    }
+};
+
+}  // namespace
+
+TEST(Dispatch, NamesMatchWholeAndCaseSensitive) {
+    Probe p;
+    for (const char* name : {"Echo_text", "echo_text ", "echo", "", "nope"}) {
+        EXPECT_FALSE(p.call(name, "{}")) << name;
+    }
+    EXPECT_EQ(Dispatcher::not_found("nope"), "Command nope not found");
+    EXPECT_TRUE(p.call("echo_text", R"({"value":"x"})"));
+}
+
+TEST(Dispatch, ArgumentErrorsCarryKeyCommandAndReaderText) {
+    Probe p;
+    struct Case {
+        const char* command;
+        const char* args;
+        const char* error;
+    } cases[] = {
+        {"echo_text", "{}", "invalid args `value` for command `echo_text`: command echo_text missing required key value"},
+        {"echo_text", R"({"value":null})", "invalid args `value` for command `echo_text`: invalid type: null, expected a string"},
+        {"echo_text", R"({"value":5})", "invalid args `value` for command `echo_text`: invalid type: integer `5`, expected a string"},
+        {"lines", R"({"lines":-1})", "invalid args `lines` for command `lines`: invalid value: integer `-1`, expected u32"},
+        {"lines", R"({"lines":4294967296})", "invalid args `lines` for command `lines`: invalid value: integer `4294967296`, expected u32"},
+        {"lines", R"({"lines":"5"})", "invalid args `lines` for command `lines`: invalid type: string \"5\", expected u32"},
+        {"lines", R"({"lines":2.5})", "invalid args `lines` for command `lines`: invalid type: floating point `2.5`, expected u32"},
+        // The first failing argument ends the call.
+        {"two", R"({"enabled":"yes"})", "invalid args `providerName` for command `two`: command two missing required key providerName"},
+        {"two", R"({"providerName":"a","enabled":"yes"})", "invalid args `enabled` for command `two`: invalid type: string \"yes\", expected a boolean"},
+        {"anything", "{}", "invalid args `config` for command `anything`: command anything missing required key config"},
+    };
+    for (const auto& c : cases) {
+        auto a = p.call(c.command, c.args);
+        ASSERT_TRUE(a);
+        EXPECT_FALSE(a->ok) << c.args;
+        EXPECT_EQ(a->error, c.error);
+    }
+}
+
+TEST(Dispatch, OptionalArgumentsAndExtraKeys) {
+    Probe p;
+    EXPECT_EQ(p.call("lines", "{}")->value, 100);
+    EXPECT_EQ(p.call("lines", R"({"lines":null})")->value, 100);
+    EXPECT_EQ(p.call("lines", R"({"lines":4294967295})")->value, 4294967295u);
+    EXPECT_TRUE(p.call("maybe", R"({"apiKey":null})")->value.is_null());
+    EXPECT_EQ(p.call("echo_text", R"({"value":"v","unknown":[1,2]})")->value, "v");
+    EXPECT_TRUE(p.call("anything", R"({"config":null})")->value.is_null());
+    EXPECT_EQ(p.call("two", R"({"providerName":"a","enabled":true})")->value.dump(), R"(["a",true])");
+}
+
+TEST(Dispatch, BytesPayloadFailsEveryArgumentRead) {
+    Probe p;
+    auto a = p.call("echo_text", Payload::bytes());
+    EXPECT_EQ(a->error,
+              "invalid args `value` for command `echo_text`: command echo_text expected a value for key value but the "
+              "IPC call used a bytes payload");
+    EXPECT_EQ(p.call("lines", Payload::bytes())->error,
+              "invalid args `lines` for command `lines`: command lines expected a value for key lines but the IPC call "
+              "used a bytes payload");
+}
+
+TEST(Dispatch, BodyErrorsPassUnchanged) {
+    Probe p;
+    auto a = p.call("fails", "{}");
+    EXPECT_FALSE(a->ok);
+    EXPECT_EQ(a->error, "启动失败: boom");
+}
+
+TEST(Dispatch, SyncRunsOnCallerAsyncOnWorker) {
+    Probe p;
+    std::thread::id answered_on;
+    bool done = false;
+    p.d.invoke_handler({"echo_text", Payload::object(Json::parse(R"({"value":"x"})")), [&](Answer) {
+                            answered_on = std::this_thread::get_id();
+                            done = true;
+                        }});
+    EXPECT_TRUE(done);  // answered before invoke_handler returned
+    EXPECT_EQ(answered_on, std::this_thread::get_id());
+
+    std::ostringstream here;
+    here << std::this_thread::get_id();
+    auto a = p.call("where", "{}");
+    EXPECT_TRUE(a->ok);
+    EXPECT_NE(a->value.get<std::string>(), here.str());
+}
+
+TEST(Dispatch, ManyAsyncCallsAreEachAnsweredOnce) {
+    Dispatcher d;
+    d.async("slow", [](std::uint32_t n) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return OrderedJson(n);
+    }, arg::u32("n"));
+    constexpr int kCalls = 16;
+    std::vector<std::promise<Answer>> promises(kCalls);
+    std::vector<std::future<Answer>> futures;
+    for (auto& pr : promises) futures.push_back(pr.get_future());
+    for (int i = 0; i < kCalls; ++i) {
+        ASSERT_TRUE(d.invoke_handler({"slow", Payload::object(Json{{"n", i}}),
+                                      [&promises, i](Answer a) { promises[i].set_value(std::move(a)); }}));
+    }
+    for (int i = 0; i < kCalls; ++i) {
+        auto a = futures[i].get();
+        EXPECT_EQ(a.value, i) << a.error;
+    }
+}

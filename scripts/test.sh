@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Runs every test: back end (plain and with ASan/UBSan), testbed stand-ins, page, end to end.
+# On a fresh Debian 12 machine (as root) it first installs what it needs.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs="$(nproc)"
+status=0
+step() { printf '\n==== %s ====\n' "$*"; }
+run() { "$@" || { echo "FAILED: $*"; status=1; }; }
+
+step "dependencies"
+scripts/install-deps.sh
+
+step "back end: build"
+scripts/build.sh
+step "back end: tests"
+run ctest --test-dir build --output-on-failure -j "$jobs"
+
+step "back end with ASan and UBSan: build"
+BUILD_DIR=build-asan CMAKE_ARGS="-DORVANE_SANITIZE=ON -DORVANE_BUILD_WINDOW=OFF" scripts/build.sh
+step "back end with ASan and UBSan: tests"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  run ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+if [ -d testbed/tests ]; then
+  step "testbed stand-ins"
+  run python3 -m unittest discover -s testbed/tests -t . -v
+fi
+
+if [ -f package.json ]; then
+  step "page"
+  run npm test --silent
+fi
+
+for extra in scripts/test-e2e.sh scripts/test-windows.sh; do
+  if [ -x "$extra" ]; then
+    step "$extra"
+    run "$extra"
+  fi
+done
+
+exit "$status"
