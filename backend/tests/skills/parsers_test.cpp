@@ -102,7 +102,7 @@ TEST(BrowseTable, RowRules) {
         {"plus sign is not a digit", "│ +1 │ n │ d │ s │ t │\n", {}},
         {"eleven digits give index 0", "│ 12345678901 │ n │ d │ s │ t │\n", {{0, "d"}}},
         {"largest index", "│ 4294967295 │ n │ d │ s │ t │\n", {{4294967295u, "d"}}},
-        {"rows of five cells are ignored", "│ 1 │ n │ d │ s │ t │\n│ │ x │ more │ │\n", {{1, "d"}}},
+        {"rows of five cells are ignored", "│ 1 │ n │ d │ s │ t │\n│ │ x │ more │\n", {{1, "d"}}},
         {"a tee line is a row here", "│ 1 │ n │ d │ s │ t │\n│ ┯ │ │ more │ │ │\n", {{1, "d more"}}},
         {"the sources line closes the entry",
          "│ 1 │ n │ d │ s │ t │\nSources: a: 1\n│ │ │ lost │ │ │\n", {{1, "d"}}},
@@ -134,8 +134,8 @@ TEST(SearchTable, RowRules) {
          "┏━━━━━┳━━━━━━┓\n┃ Name ┃ Description ┃\n┡━━━━━╇━━━━━━┩\n"
          "│ pdf │ Reads │ hub │ official │\n│ │ PDF files │ │ │\n└─────┴──────┘\n",
          {{"pdf", "Reads PDF files", "hub"}}},
-        {"two- and three-column rows continue at cell 2",
-         "│ a │ one │ s │ t │\n│ x │ two │\n│ x │ three │ y │\n│ four │\n", {{"a", "one two three", "s"}}},
+        {"rows of three and four cells continue at cell 2",
+         "│ a │ one │ s │ t │\n│ x │ two\n│ x │ three │\n│ four │\n", {{"a", "one two three", "s"}}},
         {"a tee line closes the entry", "│ a │ one │ s │ t │\n│ ┯ │ │ │ │\n│ │ two │ │ │\n", {{"a", "one", "s"}}},
         {"a Name row continues with its cell 2", "│ a │ one │ s │ t │\n│ Name │ two │ │ │\n", {{"a", "one two", "s"}}},
     };
