@@ -1,0 +1,30 @@
+/// <reference types="vitest/config" />
+import { defineConfig } from "vite";
+import react from "@vitejs/plugin-react";
+
+// The back end embeds dist/ as a fixed asset table: one document, one script,
+// one style sheet and the icon, so the build must not split chunks.
+export default defineConfig({
+  plugins: [react()],
+  server: {
+    host: "127.0.0.1",
+    port: 5173,
+    strictPort: true,
+  },
+  build: {
+    outDir: "dist",
+    emptyOutDir: true,
+    assetsInlineLimit: 0,
+    rolldownOptions: {
+      output: {
+        codeSplitting: false,
+      },
+    },
+  },
+  test: {
+    environment: "jsdom",
+    include: ["web/**/*.test.{ts,tsx}"],
+    setupFiles: ["web/test/setup.ts"],
+    restoreMocks: true,
+  },
+});

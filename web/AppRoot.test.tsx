@@ -1,0 +1,96 @@
+import { fireEvent, render, screen, within } from "@testing-library/react";
+import { describe, expect, it, vi } from "vitest";
+import { AppRoot } from "./AppRoot";
+import { NO_HOST_ERROR } from "./lib/ipc";
+import { NAVIGATION } from "./navigation";
+import { installHost } from "./test/host";
+import { ENV, service } from "./test/records";
+
+const navButton = (label: string) => screen.getByRole("button", { name: label });
+
+function enabledNavLabels() {
+  return NAVIGATION.map((entry) => entry.label).filter((label) => !navButton(label).hasAttribute("disabled"));
+}
+
+const dashboardAnswers = {
+  get_service_status: service(false),
+  get_logs: [],
+  check_orvane_update: { update_available: false, current_version: "v0.4.2", latest_version: null, error: null },
+};
+
+describe("AppRoot start-up gate", () => {
+  it("shows the splash until the first check answers", async () => {
+    installHost({ check_environment: new Promise(() => {}) });
+    render(<AppRoot />);
+    expect(screen.getByText("正在启动...")).toBeInTheDocument();
+  });
+
+  it("replaces every page with the wizard while not ready; only the dashboard entry is enabled", async () => {
+    const { callsOf } = installHost({ check_environment: ENV.noWsl });
+    render(<AppRoot />);
+    expect(await screen.findByText("环境配置")).toBeInTheDocument();
+    expect(enabledNavLabels()).toEqual(["仪表盘"]);
+    expect(screen.queryByTestId("service-box")).not.toBeInTheDocument();
+
+    fireEvent.click(navButton("仪表盘"));
+    expect(screen.getByText("环境配置")).toBeInTheDocument();
+    expect(screen.queryByText("系统状态")).not.toBeInTheDocument();
+
+    fireEvent.click(navButton("聊天"));
+    expect(screen.getByRole("banner")).toHaveTextContent("仪表盘");
+    // AppRoot's own check and the wizard's.
+    expect(callsOf("check_environment")).toHaveLength(2);
+  });
+
+  it("shows the dashboard, every entry and the service box once ready", async () => {
+    installHost({ check_environment: ENV.ready, ...dashboardAnswers });
+    render(<AppRoot />);
+    expect(await screen.findByText("系统状态")).toBeInTheDocument();
+    expect(enabledNavLabels()).toEqual(NAVIGATION.map((entry) => entry.label));
+    expect(await screen.findByTestId("service-box")).toHaveTextContent("已停止");
+  });
+
+  it("switches pages; a page not built yet leaves the main area empty", async () => {
+    installHost({ check_environment: ENV.ready, ...dashboardAnswers });
+    render(<AppRoot />);
+    await screen.findByText("系统状态");
+    fireEvent.click(navButton("日志"));
+    expect(screen.getByRole("banner")).toHaveTextContent("日志");
+    await vi.waitFor(() => expect(screen.queryByText("系统状态")).not.toBeInTheDocument());
+    expect(screen.getByRole("main").textContent).toBe("");
+  });
+
+  it("after a failed first check shows the dashboard without environment, and only the dashboard entry", async () => {
+    const error = vi.spyOn(console, "error").mockImplementation(() => {});
+    installHost({
+      check_environment: () => {
+        throw "执行失败: wsl not found";
+      },
+      ...dashboardAnswers,
+    });
+    render(<AppRoot />);
+    expect(await screen.findByText("系统状态")).toBeInTheDocument();
+    expect(screen.queryByText("环境配置")).not.toBeInTheDocument();
+    expect(enabledNavLabels()).toEqual(["仪表盘"]);
+    expect(screen.queryByTestId("service-box")).not.toBeInTheDocument();
+    expect(error).toHaveBeenCalledWith(expect.stringContaining("[App] [error]"), "环境检查失败:", "执行失败: wsl not found");
+    for (const shown of ["Unknown", "未配置", "未创建", "未初始化"]) expect(screen.getByText(shown)).toBeInTheDocument();
+  });
+
+  it("outside the application takes the fixed record and the wizard's own check fails", async () => {
+    vi.spyOn(console, "error").mockImplementation(() => {});
+    vi.spyOn(console, "info").mockImplementation(() => {});
+    render(<AppRoot />);
+    expect(await screen.findByText(`检查环境失败: ${NO_HOST_ERROR}`)).toBeInTheDocument();
+    expect(screen.getByText("环境配置")).toBeInTheDocument();
+    expect(enabledNavLabels()).toEqual(["仪表盘"]);
+  });
+
+  it("highlights the current page's entry", async () => {
+    installHost({ check_environment: ENV.ready, ...dashboardAnswers });
+    render(<AppRoot />);
+    await screen.findByText("系统状态");
+    const nav = screen.getByRole("navigation");
+    expect(within(nav).getByRole("button", { current: "page" })).toHaveTextContent("仪表盘");
+  });
+});

@@ -1,0 +1,10 @@
+import type { ComponentType } from "react";
+import { DashboardPage } from "./dashboard/DashboardPage";
+import type { PageId } from "./navigation";
+import type { PageProps } from "./pageProps";
+
+// The component shown for each page id. A page that is not listed yet keeps its
+// navigation entry and leaves the main area empty; each page adds its own line.
+export const PAGES: Partial<Record<PageId, ComponentType<PageProps>>> = {
+  dashboard: DashboardPage,
+};
