@@ -8,7 +8,7 @@ packages=(
   nlohmann-json3-dev libyaml-cpp-dev libfmt-dev libcurl4-openssl-dev libbrotli-dev libssl-dev libicu-dev
   libgtest-dev libgmock-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev xvfb xauth
-  chromium
+  chromium fonts-noto-cjk fonts-noto-color-emoji
   iproute2 procps curl openssl python3 python3-venv
 )
 

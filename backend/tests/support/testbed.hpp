@@ -42,6 +42,8 @@ public:
 
     // One IPC call through orvane-invoke against this testbed. `args` is a JSON object text.
     Invocation invoke(const std::string& command, const std::string& args = "{}") const;
+    // The same through a named tool of build/bin (orvane-invoke registers every module).
+    Invocation invoke_with(const std::string& tool, const std::string& command, const std::string& args = "{}") const;
 
     // Puts this testbed's stand-ins on the test process's own PATH, for in-process runner calls.
     void activate_in_process() const;

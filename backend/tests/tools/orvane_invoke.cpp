@@ -30,7 +30,15 @@ int main(int argc, char** argv) {
         }
     }
     core::Dispatcher dispatcher;
+#ifdef ORVANE_INVOKE_MODULE
+    // A module's own test tool: the probes and that one module.
+#define ORVANE_REGISTER(module) commands::register_##module(dispatcher)
+#define ORVANE_REGISTER_MODULE(module) ORVANE_REGISTER(module)
+    commands::register_process(dispatcher);
+    ORVANE_REGISTER_MODULE(ORVANE_INVOKE_MODULE);  // registering the probes twice is harmless
+#else
     commands::register_all(dispatcher);
+#endif
 
     std::promise<core::Answer> answered;
     auto answer = answered.get_future();
