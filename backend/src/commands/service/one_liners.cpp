@@ -19,7 +19,9 @@ std::string gateway_status_line() {
 }
 
 std::string port_probe_line() {
-    return "ss -tlnp 2>/dev/null | grep ':8642' | awk '{print $7}' | cut -d',' -f2 | cut -d'=' -f2";
+    // The process column is the last one: "ss -tlnp" prints six columns, so a fixed "$7"
+    // would always be empty and the pid never found.
+    return "ss -tlnp 2>/dev/null | grep ':8642' | awk '{print $NF}' | cut -d',' -f2 | cut -d'=' -f2";
 }
 
 std::string logs_line(std::uint32_t lines) {
