@@ -1,0 +1,42 @@
+#include "app/context.hpp"
+
+#include <string>
+
+#include "app/window_icon.hpp"
+
+namespace orvane_manager::app {
+
+#ifdef ORVANE_DEV_SERVER_URL
+inline constexpr std::string_view kDevServerUrl = ORVANE_DEV_SERVER_URL;
+#else
+inline constexpr std::string_view kDevServerUrl = "";
+#endif
+
+std::string start_url_for(std::string_view start_page, std::string_view dev_server_url) {
+    if (!dev_server_url.empty()) return std::string(dev_server_url);
+    return std::string(kAssetScheme) + "://localhost/" + std::string(start_page);
+}
+
+std::string origin_of(std::string_view url) {
+    const auto scheme_end = url.find("://");
+    if (scheme_end == std::string_view::npos || scheme_end == 0) return {};
+    const auto host_start = scheme_end + 3;
+    const auto host_end = url.find_first_of("/?#", host_start);
+    if (host_end == host_start) return {};
+    return std::string(url.substr(0, host_end == std::string_view::npos ? url.size() : host_end));
+}
+
+bool is_own_page(std::string_view page_url, std::string_view start_url) {
+    const auto own = origin_of(start_url);
+    return !own.empty() && origin_of(page_url) == own;
+}
+
+Context build_context() {
+    Context context;
+    context.assets = &embedded_assets();
+    context.icon = window_icon();
+    context.start_url = start_url_for(context.window.start_page, kDevServerUrl);
+    return context;
+}
+
+}  // namespace orvane_manager::app

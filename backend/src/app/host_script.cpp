@@ -1,0 +1,46 @@
+#include "app/host_script.hpp"
+
+#include "core/json.hpp"
+
+namespace orvane_manager::app {
+
+std::string window_transport() {
+    return "(message) => window.webkit.messageHandlers." + std::string(kMessageHandler) + ".postMessage(message)";
+}
+
+std::string http_transport(std::string_view path) {
+    return "(message) => fetch(" + Json(std::string(path)).dump() +
+           ", { method: \"POST\", headers: { \"Content-Type\": \"application/json\" }, body: message })"
+           ".then((response) => response.text())";
+}
+
+std::string host_script(std::string_view transport) {
+    std::string script = R"JS((() => {
+  "use strict";
+  if (window.__ORVANE_HOST__) return;
+  const post = )JS";
+    script += transport;
+    script += R"JS(;
+  const call = (message) =>
+    Promise.resolve()
+      .then(() => post(JSON.stringify(message)))
+      .then((text) => {
+        const reply = JSON.parse(text);
+        if (Object.prototype.hasOwnProperty.call(reply, "ok")) return reply.ok;
+        throw reply.err;
+      });
+  const host = Object.freeze({
+    invoke(command, args) {
+      return call({ kind: "invoke", command: String(command), args: args === undefined ? {} : args });
+    },
+    openUrl(url) {
+      return call({ kind: "openUrl", url: String(url) }).then(() => undefined);
+    },
+  });
+  Object.defineProperty(window, "__ORVANE_HOST__", { value: host, enumerable: false, configurable: false, writable: false });
+})();
+)JS";
+    return script;
+}
+
+}  // namespace orvane_manager::app

@@ -1,0 +1,33 @@
+#include "commands/config/env_commands.hpp"
+
+#include <fmt/format.h>
+
+#include "commands/config/agent_files.hpp"
+#include "commands/config/env_file.hpp"
+#include "core/log.hpp"
+#include "utils/quote.hpp"
+#include "utils/text.hpp"
+#include "utils/wsl.hpp"
+
+namespace orvane_manager::commands::config {
+
+namespace shell = utils::shell;
+
+std::optional<std::string> get_env_value(const std::string& key) {
+    log::info(kTarget, "[配置] 获取环境变量: {}", key);
+    const auto path = env_file_path();
+    auto out = shell::run_wsl_command(utils::wsl::current_distro(),
+                                      fmt::format("cat {} 2>/dev/null || echo ''", utils::quote::bash_word(path)),
+                                      shell::Secret::yes);
+    if (!out || utils::text::trim(*out).empty()) return std::nullopt;
+    return find_env_value(*out, key);
+}
+
+Result<std::string> save_env_value(const std::string& key, const std::string& value) {
+    log::info(kTarget, "[配置] 保存环境变量: {}", key);
+    const auto path = env_file_path();
+    if (auto saved = upsert_env_value(utils::wsl::current_distro(), path, key, value); !saved) return fail(saved.error());
+    return "环境变量已保存";
+}
+
+}  // namespace orvane_manager::commands::config

@@ -1,0 +1,182 @@
+// get_config / save_config through the dispatcher against the testbed, real bash and files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "support/testbed.hpp"
+
+using namespace orvane_test;
+using orvane_manager::Json;
+
+namespace {
+
+const char* kAllUnset =
+    R"({"model":null,"terminal":null,"memory":null,"display":null,"tts":null,"stt":null,"mcp_servers":null,"skills":null})";
+
+// The file that the initial configuration writes.
+const char* kInitialTemplate = R"(model:
+  default: openrouter/anthropic/claude-sonnet-4
+  provider: openrouter
+
+terminal:
+  backend: local
+  cwd: /mnt/c/Users/Administrator
+  timeout: 180
+  shell_cmd: "powershell.exe -NoProfile -Command"
+  env:
+    PATH: "/mnt/c/Windows:/mnt/c/Windows/System32"
+
+browser:
+  backend: playwright
+  headless: false
+  browser: chromium
+
+file:
+  base_dir: /mnt/c/Users/Administrator
+
+memory:
+  memory_enabled: true
+  user_profile_enabled: true
+  memory_char_limit: 2200
+  user_char_limit: 1375
+
+display:
+  tool_progress: all
+
+skills:
+  enabled:
+    - web
+    - terminal
+    - file
+    - browser
+    - memory
+)";
+
+struct ConfigFile {
+    Testbed tb{"fresh"};
+    std::filesystem::path home() const { return tb.distro_home() / ".orvane"; }
+    std::filesystem::path path() const { return home() / "config.yaml"; }
+    Invocation get() const { return tb.invoke("get_config"); }
+    Invocation save(const std::string& config) const { return tb.invoke("save_config", R"({"config":)" + config + "}"); }
+};
+
+}  // namespace
+
+TEST(ConfigCommands, TheExampleIsWrittenExactlyAndReadsBack) {
+    ConfigFile cfg;
+    const auto saved = cfg.save(
+        R"({"model": {"default": "openrouter/anthropic/claude-sonnet-4", "provider": "openrouter", "context_length": 200000}, "memory": {"memory_enabled": true, "memory_char_limit": 2200}, "stt": {"provider": "local"}, "mcp_servers": {"filesystem": {"command": "npx", "args": ["stdio"]}}, "skills": ["web", "terminal"]})");
+    ASSERT_TRUE(saved.ok) << saved.error;
+    EXPECT_EQ(saved.value, "配置已保存");
+    EXPECT_TRUE(std::filesystem::is_directory(cfg.home() / "logs")) << "the agent home and its logs folder are created";
+    EXPECT_EQ(read_file(cfg.path()), R"(model:
+  default: openrouter/anthropic/claude-sonnet-4
+  provider: openrouter
+  base_url: null
+  context_length: 200000
+terminal: null
+memory:
+  memory_enabled: true
+  user_profile_enabled: null
+  memory_char_limit: 2200
+  user_char_limit: null
+display: null
+tts: null
+stt:
+  provider: local
+mcp_servers:
+  filesystem:
+    args:
+    - stdio
+    command: npx
+skills:
+- web
+- terminal
+
+)");
+    const auto got = cfg.get();
+    ASSERT_TRUE(got.ok) << got.error;
+    EXPECT_EQ(got.raw.substr(0, got.raw.find('\n')),
+              R"({"ok":{"model":{"default":"openrouter/anthropic/claude-sonnet-4","provider":"openrouter","base_url":null,"context_length":200000},"terminal":null,"memory":{"memory_enabled":true,"user_profile_enabled":null,"memory_char_limit":2200,"user_char_limit":null},"display":null,"tts":null,"stt":{"provider":"local"},"mcp_servers":{"filesystem":{"args":["stdio"],"command":"npx"}},"skills":["web","terminal"]}})");
+    // The write went through a temporary file beside the target; none is left behind.
+    for (const auto& entry : std::filesystem::directory_iterator(cfg.home()))
+        EXPECT_FALSE(entry.path().filename().string().starts_with(".config.yaml")) << entry.path();
+}
+
+TEST(ConfigCommands, FilesWithoutContentAnswerTheUnsetRecord) {
+    ConfigFile cfg;
+    EXPECT_EQ(cfg.get().value, Json::parse(kAllUnset)) << "no file";
+    for (const char* text : {"", "\n\n   \n", "# comment\n# another\n"}) {
+        write_file(cfg.path(), text);
+        EXPECT_EQ(cfg.get().value, Json::parse(kAllUnset)) << text;
+    }
+    Testbed no_wsl("no-wsl");
+    EXPECT_EQ(no_wsl.invoke("get_config").value, Json::parse(kAllUnset));
+}
+
+TEST(ConfigCommands, TheInitialTemplateReadsAndLosesItsExtraKeysWhenSavedBack) {
+    ConfigFile cfg;
+    write_file(cfg.path(), kInitialTemplate);
+    const auto got = cfg.get();
+    ASSERT_TRUE(got.ok) << got.error;
+    EXPECT_EQ(got.value, Json::parse(R"({"model":{"default":"openrouter/anthropic/claude-sonnet-4","provider":"openrouter","base_url":null,"context_length":null},
+        "terminal":{"backend":"local","cwd":"/mnt/c/Users/Administrator","timeout":180,"docker_image":null},
+        "memory":{"memory_enabled":true,"user_profile_enabled":true,"memory_char_limit":2200,"user_char_limit":1375},
+        "display":{"tool_progress":"all","streaming":null,"compact":null},"tts":null,"stt":null,"mcp_servers":null,
+        "skills":{"enabled":["web","terminal","file","browser","memory"]}})"));
+    ASSERT_TRUE(cfg.save(got.value.dump()).ok);
+    const auto written = read_file(cfg.path());
+    EXPECT_EQ(written.find("browser:"), std::string::npos);
+    EXPECT_EQ(written.find("shell_cmd"), std::string::npos);
+    EXPECT_NE(written.find("  docker_image: null\n"), std::string::npos);
+    EXPECT_EQ(cfg.get().value, got.value);
+}
+
+TEST(ConfigCommands, AwkwardTextsSurviveTheFile) {
+    ConfigFile cfg;
+    const Json config = {{"model", {{"default", "180"}, {"provider", "true"}, {"base_url", ""}}},
+                         {"terminal", {{"cwd", "line one\nline two\n"}, {"backend", "null"}}},
+                         {"display", {{"tool_progress", "it's $HOME `x` \\ \"q\"\nEOF\n"}}}};
+    const auto saved = cfg.save(config.dump());
+    ASSERT_TRUE(saved.ok) << saved.error;
+    const auto written = read_file(cfg.path());
+    EXPECT_NE(written.find("  default: '180'\n  provider: 'true'\n  base_url: ''\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("  cwd: |\n    line one\n    line two\n"), std::string::npos) << written;
+    const auto got = cfg.get();
+    ASSERT_TRUE(got.ok) << got.error;
+    EXPECT_EQ(got.value["model"]["default"], "180");
+    EXPECT_EQ(got.value["model"]["base_url"], "");
+    EXPECT_EQ(got.value["terminal"]["cwd"], "line one\nline two\n");
+    EXPECT_EQ(got.value["terminal"]["backend"], "null");
+    EXPECT_EQ(got.value["display"]["tool_progress"], "it's $HOME `x` \\ \"q\"\nEOF\n");
+}
+
+TEST(ConfigCommands, RefusedFilesAndArguments) {
+    ConfigFile cfg;
+    const std::pair<const char*, const char*> files[] = {
+        {"model:\n  default: a\nmodel:\n  default: b\n", "解析配置失败: duplicate field `model`"},
+        {"model:\n  context_length: 4294967296\n", "解析配置失败: model.context_length: invalid value"},
+        {"model:\n  context_length: \"180\"\n", "解析配置失败: model.context_length: invalid type: string \"180\""},
+        {"[1, 2]\n", "解析配置失败: invalid type: sequence, expected struct OrvaneConfig"},
+    };
+    for (const auto& [text, error] : files) {
+        write_file(cfg.path(), text);
+        const auto r = cfg.get();
+        ASSERT_FALSE(r.ok) << text;
+        EXPECT_TRUE(r.error.starts_with(error)) << r.error;
+    }
+
+    EXPECT_EQ(cfg.tb.invoke("save_config", "{}").error,
+              "invalid args `config` for command `save_config`: command save_config missing required key config");
+    EXPECT_EQ(cfg.save("[1, 2, 3, 4, 5, 6, 7]").error,
+              "invalid args `config` for command `save_config`: invalid length 7, expected struct OrvaneConfig with 8 "
+              "elements");
+    EXPECT_EQ(cfg.save(R"({"model": "x"})").error,
+              "invalid args `config` for command `save_config`: invalid type: string \"x\", expected struct ModelConfig");
+    EXPECT_EQ(read_file(cfg.path()), "[1, 2]\n") << "refused arguments write nothing";
+
+    Testbed no_wsl("no-wsl");
+    const auto r = no_wsl.invoke("save_config", R"({"config": {}})");
+    ASSERT_FALSE(r.ok);
+    EXPECT_TRUE(r.error.starts_with("执行失败: ")) << r.error;
+}

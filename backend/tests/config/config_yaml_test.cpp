@@ -1,0 +1,207 @@
+// The record's YAML reader and writer, and its JSON argument and answer forms.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "platform/platform.hpp"
+
+#include "commands/config/config_json.hpp"
+#include "commands/config/config_yaml.hpp"
+#include "utils/text.hpp"
+
+using namespace orvane_manager;
+using namespace orvane_manager::commands::config;
+
+namespace {
+
+const char* kExampleArgument =
+    R"({"model": {"default": "openrouter/anthropic/claude-sonnet-4", "provider": "openrouter", "context_length": 200000}, "memory": {"memory_enabled": true, "memory_char_limit": 2200}, "stt": {"provider": "local"}, "mcp_servers": {"filesystem": {"command": "npx", "args": ["stdio"]}}, "skills": ["web", "terminal"]})";
+
+const char* kExampleYaml = R"(model:
+  default: openrouter/anthropic/claude-sonnet-4
+  provider: openrouter
+  base_url: null
+  context_length: 200000
+terminal: null
+memory:
+  memory_enabled: true
+  user_profile_enabled: null
+  memory_char_limit: 2200
+  user_char_limit: null
+display: null
+tts: null
+stt:
+  provider: local
+mcp_servers:
+  filesystem:
+    args:
+    - stdio
+    command: npx
+skills:
+- web
+- terminal
+)";
+
+const char* kExampleAnswer =
+    R"({"model":{"default":"openrouter/anthropic/claude-sonnet-4","provider":"openrouter","base_url":null,"context_length":200000},"terminal":null,"memory":{"memory_enabled":true,"user_profile_enabled":null,"memory_char_limit":2200,"user_char_limit":null},"display":null,"tts":null,"stt":{"provider":"local"},"mcp_servers":{"filesystem":{"args":["stdio"],"command":"npx"}},"skills":["web","terminal"]})";
+
+const char* kAllUnset =
+    R"({"model":null,"terminal":null,"memory":null,"display":null,"tts":null,"stt":null,"mcp_servers":null,"skills":null})";
+
+std::string answer_of_yaml(const std::string& yaml) {
+    auto config = parse_config_yaml(yaml);
+    if (!config) return "error: " + config.error();
+    return dump_json(config_to_json(*config));
+}
+
+OrvaneConfig with_default(const std::string& text) {
+    OrvaneConfig c;
+    c.model = ModelConfig{};
+    c.model->default_ = text;
+    return c;
+}
+
+}  // namespace
+
+TEST(ConfigYaml, ExampleArgumentRendersTheExampleFileAndReadsBackAsTheExampleAnswer) {
+    auto config = decode_config(Json::parse(kExampleArgument));
+    ASSERT_TRUE(config) << config.error();
+    const auto yaml = render_config_yaml(*config);
+    EXPECT_EQ(yaml, kExampleYaml);
+    EXPECT_EQ(answer_of_yaml(yaml), kExampleAnswer);
+}
+
+TEST(ConfigYaml, DocumentsWithoutContentReadAsAllUnset) {
+    for (const char* text : {"", "\n\n  \n", "# only\n# comments\n", "---\n", "~\n"})
+        EXPECT_EQ(answer_of_yaml(text), kAllUnset) << text;
+}
+
+TEST(ConfigYaml, ReadingRules) {
+    struct Case {
+        const char* yaml;
+        const char* expected;  // the answer, or "error: " and a part of the message
+    };
+    const Case cases[] = {
+        // null forms leave the entry unset; an empty mapping is a present section
+        {"memory:\n", kAllUnset},
+        {"memory: ~\nmodel: null\ntts: NULL\n", kAllUnset},
+        {"memory: {}\n",
+         R"({"model":null,"terminal":null,"memory":{"memory_enabled":null,"user_profile_enabled":null,"memory_char_limit":null,"user_char_limit":null},"display":null,"tts":null,"stt":null,"mcp_servers":null,"skills":null})"},
+        // unknown keys skipped with their values, at the top and inside sections
+        {"browser:\n  headless: [1, 2]\nterminal:\n  backend: local\n  shell_cmd: bash\n  env: {A: 1}\n",
+         R"({"model":null,"terminal":{"backend":"local","cwd":null,"timeout":null,"docker_image":null},"memory":null,"display":null,"tts":null,"stt":null,"mcp_servers":null,"skills":null})"},
+        // texts take any scalar as text
+        {"model:\n  default: 180\n  provider: true\n  base_url: 1.50\n",
+         R"({"model":{"default":"180","provider":"true","base_url":"1.50","context_length":null},"terminal":null,"memory":null,"display":null,"tts":null,"stt":null,"mcp_servers":null,"skills":null})"},
+        {"model:\n  context_length: 4294967295\n",
+         R"({"model":{"default":null,"provider":null,"base_url":null,"context_length":4294967295},"terminal":null,"memory":null,"display":null,"tts":null,"stt":null,"mcp_servers":null,"skills":null})"},
+        // anchors and aliases, quoted null is a text
+        {"tts: &p\n  provider: 'null'\nstt: *p\n",
+         R"({"model":null,"terminal":null,"memory":null,"display":null,"tts":{"provider":"null"},"stt":{"provider":"null"},"mcp_servers":null,"skills":null})"},
+        // free values: core-schema scalars, later duplicate wins, nulls inside kept, keys sorted
+        {"skills:\n  z: 1\n  a: [true, ~, 1.5, '7', -3, 0x10, x]\n  z: 2\n",
+         R"({"model":null,"terminal":null,"memory":null,"display":null,"tts":null,"stt":null,"mcp_servers":null,"skills":{"a":[true,null,1.5,"7",-3,16,"x"],"z":2}})"},
+        // refusals
+        {"model:\n  default: a\nmodel:\n  default: b\n", "error: duplicate field `model`"},
+        {"memory:\n  memory_enabled: true\n  memory_enabled: false\n", "error: duplicate field `memory_enabled`"},
+        {"model:\n  context_length: 4294967296\n", "error: model.context_length: invalid value: integer `4294967296`, expected u32"},
+        {"model:\n  context_length: -1\n", "error: invalid value: integer `-1`, expected u32"},
+        {"model:\n  context_length: 1.5\n", "error: invalid type: floating point `1.5`, expected u32"},
+        {"model:\n  context_length: \"180\"\n", "error: invalid type: string \"180\", expected u32"},
+        {"memory:\n  compact: x\n  memory_enabled: yes\n", "error: invalid type: string \"yes\", expected a boolean"},
+        {"model:\n  default: [a]\n", "error: invalid type: sequence, expected a string"},
+        {"model: text\n", "error: invalid type: string \"text\", expected struct ModelConfig"},
+        {"- a\n- b\n", "error: invalid type: sequence, expected struct OrvaneConfig"},
+        {"just text\n", "error: expected struct OrvaneConfig"},
+        {"model: {}\n---\nmodel: {}\n", "error: more than one document"},
+        {"model: [1\n", "error: "},
+    };
+    for (const auto& c : cases) {
+        const auto answer = answer_of_yaml(c.yaml);
+        if (std::string_view(c.expected).starts_with("error: ")) {
+            EXPECT_TRUE(answer.starts_with("error: ") && answer.find(c.expected + 7) != std::string::npos)
+                << c.yaml << " -> " << answer;
+        } else {
+            EXPECT_EQ(answer, c.expected) << c.yaml;
+        }
+    }
+}
+
+TEST(ConfigYaml, TextsThatWouldReadAsSomethingElseAreQuoted) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"180", "'180'"},   {"true", "'true'"},   {"null", "'null'"}, {"", "''"},
+        {"0123", "'0123'"}, {"yes", "'yes'"},     {"~", "'~'"},       {"1e3", "'1e3'"},
+        {"a: b", "'a: b'"}, {" lead", "' lead'"}, {"it's", "it's"},   {"plain/text-1", "plain/text-1"},
+    };
+    for (const auto& [text, written] : cases) {
+        const auto yaml = render_config_yaml(with_default(text));
+        EXPECT_NE(yaml.find(std::string("  default: ") + written + "\n"), std::string::npos) << text << "\n" << yaml;
+    }
+    EXPECT_NE(render_config_yaml(with_default("a\nb")).find("  default: |-\n    a\n    b\n"), std::string::npos);
+}
+
+std::vector<std::string> awkward_texts() {
+    std::vector<std::string> texts = {
+        "",        " ",         "a\nb",       "a\n",       "a\n\n",     "\n",       "\n\na",     " a\n b",
+        "a\n ",    "  \nx",     "EOF",        "a\nEOF\nb", "- x",       "? x",      ": x",       "#x",
+        "a #b",    "a:",        "a:b",        "'",         "\"",        "\\",       "tab\there", "cr\rlf",
+        "\x01",    "中文 テキスト", "x\xc2\x85y", "[a]",     "{a: 1}",    "&a",       "*a",        "!tag",
+        "|",       ">",         "%x",         "@x",        "`x`",       "...",      "---",       "-",
+        "0x1F",    "0o17",      "1_000",      "1:30",      "2001-12-14", ".inf",    "-.5",       "+1",
+        "NULL",    "Off",       "=",          "<<",        "a\tb\nc",   "\xef\xbb\xbf" "bom", "line\xe2\x80\xa8sep", "trail  ",
+    };
+    // Random texts over an alphabet of awkward characters.
+    std::mt19937 rng(20240601);
+    const std::string alphabet = "ab \n\t:#-?'\"\\{}[],&*!|>%@`~0123456789.eE+_=<\r";
+    for (int i = 0; i < 400; ++i) {
+        std::string s;
+        const int length = static_cast<int>(rng() % 12);
+        for (int k = 0; k < length; ++k) s += alphabet[rng() % alphabet.size()];
+        texts.push_back(s);
+    }
+    return texts;
+}
+
+TEST(ConfigYaml, EveryWrittenTextReadsBackUnchanged) {
+    for (const auto& text : awkward_texts()) {
+        OrvaneConfig config = with_default(text);
+        config.terminal = TerminalConfig{};
+        config.terminal->cwd = text;
+        config.skills = Json::object({{text, Json::array({text, Json::object({{text, text}})})}});
+        const auto yaml = render_config_yaml(config);
+        auto back = parse_config_yaml(yaml);
+        ASSERT_TRUE(back) << utils::text::debug_quoted(text) << "\n" << yaml << "\n" << back.error();
+        EXPECT_EQ(*back, config) << yaml;
+    }
+}
+
+TEST(ConfigYaml, FreeValuesKeepTheirShape) {
+    OrvaneConfig config;
+    config.mcp_servers = Json::object();
+    config.skills = Json::array();
+    EXPECT_NE(render_config_yaml(config).find("mcp_servers: {}\nskills: []\n"), std::string::npos);
+
+    config.skills = Json::parse(R"([[1, [2, 3]], {"a": {"b": [{}, []]}, "c": 3.0}, 1e20, -7, 0.1])");
+    const auto yaml = render_config_yaml(config);
+    auto back = parse_config_yaml(yaml);
+    ASSERT_TRUE(back) << yaml;
+    EXPECT_EQ(*back->skills, *config.skills) << yaml;
+    EXPECT_NE(yaml.find("c: 3.0\n"), std::string::npos) << yaml;
+}
+
+TEST(ConfigYaml, TheAgentsYamlReaderReadsTheSameTexts) {
+    // The agent reads the file with PyYAML (YAML 1.1 rules), not with our reader.
+    OrvaneConfig config;
+    Json texts = Json::array();
+    Json keys = Json::object();
+    for (const auto& text : awkward_texts()) {
+        texts.push_back(text);
+        keys[text] = text;
+    }
+    config.skills = Json::array({texts, keys});
+    const auto yaml = render_config_yaml(config);
+    auto child = platform::run_child(
+        "python3", {"-c", "import sys, json, yaml; d = yaml.safe_load(sys.argv[1]); print(json.dumps(d['skills']))", yaml});
+    ASSERT_TRUE(child && child->exit_code == 0) << (child ? child->err : child.error());
+    EXPECT_EQ(Json::parse(child->out), *config.skills);
+}
