@@ -4,23 +4,14 @@
 
 #include <filesystem>
 
+#include "service/fixtures.hpp"
 #include "support/testbed.hpp"
 
 using orvane_manager::Json;
 using orvane_test::Testbed;
 using orvane_test::write_file;
 namespace fs = std::filesystem;
-
-namespace {
-
-// A stand-in of a distribution tool, placed in the distribution's own bin folder.
-void distro_tool(const Testbed& tb, const std::string& name, const std::string& body) {
-    const auto path = tb.state() / "distros/Ubuntu/bin" / name;
-    write_file(path, "#!/usr/bin/env bash\n" + body + "\n");
-    fs::permissions(path, fs::perms::owner_all);
-}
-
-}  // namespace
+using service_test::distro_tool;
 
 TEST(ServiceFiles, LogDirIsTheAgentHome) {
     Testbed tb("fresh");

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "service/fixtures.hpp"
 #include "support/testbed.hpp"
 #include "utils/quote.hpp"
 #include "utils/text.hpp"
@@ -13,26 +14,14 @@ using orvane_test::read_file;
 using orvane_test::Testbed;
 using orvane_test::write_file;
 namespace fs = std::filesystem;
+using service_test::distro_tool;
+using service_test::fake_agent;
 namespace text = orvane_manager::utils::text;
 
 namespace {
 
 bool logged(const Testbed& tb, const std::string& message) {
     return text::contains(read_file(tb.log_file()), "INFO - " + message);
-}
-
-// Replaces the agent's command with a script, for outputs the real agent never prints.
-void fake_agent(const Testbed& tb, const std::string& body) {
-    const auto path = tb.distro_home() / ".orvane/orvane-agent/.venv/bin/orvane";
-    fs::remove(path);
-    write_file(path, "#!/usr/bin/env bash\n" + body + "\n");
-    fs::permissions(path, fs::perms::owner_all);
-}
-
-void distro_tool(const Testbed& tb, const std::string& name, const std::string& body) {
-    const auto path = tb.state() / "distros/Ubuntu/bin" / name;
-    write_file(path, "#!/usr/bin/env bash\n" + body + "\n");
-    fs::permissions(path, fs::perms::owner_all);
 }
 
 fs::path journal(const Testbed& tb) { return tb.state() / "distros/Ubuntu/journal/orvane-gateway.log"; }
