@@ -208,7 +208,8 @@ TEST(SkillsCommands, ToggleAndConfigureAnswerWithoutReadingTheOutput) {
     const auto yaml = orvane_test::read_file(tb.distro_home() / ".orvane/config.yaml");
     EXPECT_NE(yaml.find("abc"), std::string::npos) << yaml;
 
-    // A toggle the agent refuses (unknown skill, non-zero exit): the runner's empty error.
+    // A toggle that the agent ends with a non-zero exit: the runner's empty error.
+    agent.answer("skills-config", "Error: skill 'nope' is not installed\n", 1);
     r = tb.invoke("toggle_skill", R"({"name":"nope","enabled":true})");
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.error, "");
