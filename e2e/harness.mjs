@@ -1,0 +1,112 @@
+// The browser-test harness: the built page (dist/) served by the test bridge on the testbed,
+// opened in Debian's chromium through playwright-core with the host object installed before
+// the page's own scripts, exactly as the window installs it.
+import { spawn } from "node:child_process";
+import { mkdtempSync, readFileSync, rmSync, existsSync, mkdirSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { dirname, join, resolve } from "node:path";
+import { createInterface } from "node:readline";
+import { fileURLToPath } from "node:url";
+import { chromium } from "playwright-core";
+
+export const repo = resolve(dirname(fileURLToPath(import.meta.url)), "..");
+const bridgeBinary = process.env.ORVANE_TEST_BRIDGE ?? join(repo, "build/bin/orvane-test-bridge");
+const chromiumBinary = process.env.ORVANE_CHROMIUM ?? "/usr/bin/chromium";
+export const resultsDir = join(repo, "test-results/e2e");
+
+// Headless, and quiet on the network: nothing but the pages the tests open.
+const chromiumArgs = [
+  "--no-sandbox",
+  "--disable-gpu",
+  "--disable-quic",
+  "--no-first-run",
+  "--disable-background-networking",
+  "--disable-component-update",
+  "--disable-sync",
+];
+
+// Starts the test bridge on a fresh testbed state folder laid out as `scenario`.
+export async function startBridge(scenario = "fresh") {
+  for (const needed of [bridgeBinary, join(repo, "dist/index.html")]) {
+    if (!existsSync(needed)) throw new Error(`missing ${needed}: run scripts/test-e2e.sh, which builds it`);
+  }
+  const root = mkdtempSync(join(tmpdir(), "orvane-e2e-"));
+  const state = join(root, "state");
+  const profile = join(root, "profile");
+  mkdirSync(profile);
+  const child = spawn(
+    "bash",
+    ["-c", '. "$1/testbed/activate" "$2" "$3" >/dev/null && export HOME="$4" && exec "$5" --dist "$1/dist"', "_",
+      repo, state, scenario, profile, bridgeBinary],
+    { stdio: ["ignore", "pipe", "ignore"] },
+  );
+  const url = await new Promise((resolveUrl, reject) => {
+    const lines = createInterface({ input: child.stdout });
+    lines.once("line", (line) => resolveUrl(line.trim()));
+    child.once("exit", (code) => reject(new Error(`the test bridge ended with ${code} before it listened`)));
+  });
+  return {
+    url,
+    state,
+    logFile: join(profile, ".orvane-manager/logs/app.log"),
+    log() {
+      return existsSync(this.logFile) ? readFileSync(this.logFile, "utf8") : "";
+    },
+    async opened() {
+      return (await fetch(new URL("__orvane/opened", url))).json();
+    },
+    async stop() {
+      const ended = new Promise((done) => child.once("exit", done));
+      child.kill("SIGTERM");
+      await ended;
+      spawn("bash", ["-c", 'for f in "$1"/run/*.pid; do [ -f "$f" ] && kill "$(cat "$f")" 2>/dev/null; done; true', "_", state]);
+      rmSync(root, { recursive: true, force: true });
+    },
+  };
+}
+
+// A browser with a fresh profile folder of its own.
+export async function launchBrowser() {
+  const userDataDir = mkdtempSync(join(tmpdir(), "orvane-chromium-"));
+  const context = await chromium.launchPersistentContext(userDataDir, {
+    executablePath: chromiumBinary,
+    headless: true,
+    args: chromiumArgs,
+    viewport: { width: 1200, height: 800 },
+  });
+  return {
+    context,
+    async close() {
+      await context.close();
+      rmSync(userDataDir, { recursive: true, force: true });
+    },
+  };
+}
+
+// Opens the bridge's page; `hosted` installs the host object first, as the window does.
+export async function openPage(browser, bridge, { hosted = true } = {}) {
+  const page = await browser.context.newPage();
+  if (hosted) {
+    const script = await (await fetch(new URL("__orvane/host.js", bridge.url))).text();
+    await page.addInitScript({ content: script });
+  }
+  await page.goto(bridge.url);
+  return page;
+}
+
+export async function screenshot(page, name) {
+  mkdirSync(resultsDir, { recursive: true });
+  const path = join(resultsDir, `${name}.png`);
+  await page.screenshot({ path });
+  return path;
+}
+
+// Waits until `predicate()` holds, polling; fails after `ms`.
+export async function eventually(predicate, ms = 15000, what = "condition") {
+  const deadline = Date.now() + ms;
+  while (Date.now() < deadline) {
+    if (await predicate()) return;
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  throw new Error(`timed out waiting for ${what}`);
+}
