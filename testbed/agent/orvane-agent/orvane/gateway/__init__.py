@@ -1,0 +1,1 @@
+"""The gateway: the agent's long-running process and its HTTP API."""

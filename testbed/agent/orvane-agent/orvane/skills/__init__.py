@@ -1,0 +1,1 @@
+"""Skills: the hub catalogue and the skills installed in the agent home."""

@@ -1,0 +1,2 @@
+. "$root/lib/layout-installed.sh"
+scenario_layout() { layout_installed; }
