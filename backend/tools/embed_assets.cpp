@@ -1,7 +1,8 @@
 // orvane-embed-assets DIST OUT.cpp [FUNCTION]: writes the C++ source of the embedded asset
 // table for every file of the page build DIST, each Brotli-compressed, with the digest of
 // the script that DIST/index.html loads. OUT is rewritten only when its text changes, so an
-// unchanged page build recompiles nothing.
+// unchanged page build recompiles nothing; OUT.stamp marks the last check, so the page is not
+// even compressed again while no file or folder of DIST and not this tool is newer than it.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -111,6 +112,22 @@ std::string render(const std::vector<Entry>& entries, const std::vector<std::str
     return s.str();
 }
 
+// Whether `stamp` was written after the last change to `dist` (files added, changed or
+// removed) and to this tool.
+bool up_to_date(const fs::path& dist, const fs::path& stamp, const char* self) {
+    std::error_code ec;
+    const auto written = fs::last_write_time(stamp, ec);
+    if (ec) return false;
+    auto newest = fs::last_write_time(dist, ec);
+    for (auto it = fs::recursive_directory_iterator(dist, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec))
+        newest = std::max(newest, it->last_write_time());
+    std::error_code self_ec;
+    const fs::path tool = fs::exists("/proc/self/exe", self_ec) ? fs::path("/proc/self/exe") : fs::path(self);
+    const auto built = fs::last_write_time(fs::canonical(tool, self_ec), self_ec);
+    return !ec && !self_ec && newest < written && built < written;
+}
+
 int fail(const std::string& message) {
     std::cerr << "orvane-embed-assets: " << message << "\n";
     return 1;
@@ -130,6 +147,8 @@ int main(int argc, char** argv) {
     std::error_code ec;
     if (!fs::is_regular_file(dist / "index.html", ec))
         return fail("the page build " + dist.string() + " has no index.html");
+    const fs::path stamp = out.string() + ".stamp";
+    if (fs::exists(out, ec) && up_to_date(dist, stamp, argv[0])) return 0;
 
     std::vector<Entry> entries;
     for (auto it = fs::recursive_directory_iterator(dist, ec); !ec && it != fs::recursive_directory_iterator();
@@ -162,8 +181,12 @@ int main(int argc, char** argv) {
     }
 
     const std::string text = render(entries, compressed, *digest, function, dist);
-    if (read_file(out) == text) return 0;
     fs::create_directories(out.parent_path(), ec);
+    const auto mark_checked = [&] { std::ofstream(stamp, std::ios::trunc) << "checked\n"; };
+    if (read_file(out) == text) {
+        mark_checked();
+        return 0;
+    }
     const fs::path temporary = out.string() + ".tmp";
     {
         std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
@@ -172,5 +195,6 @@ int main(int argc, char** argv) {
     }
     fs::rename(temporary, out, ec);
     if (ec) return fail("cannot write " + out.string() + ": " + ec.message());
+    mark_checked();
     return 0;
 }
