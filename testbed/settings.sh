@@ -6,3 +6,11 @@
 export ORVANE_AGENT_REPO_URL="file://$ORVANE_TESTBED/published/orvane-agent.git"
 export ORVANE_GATEWAY_TOKEN="${ORVANE_GATEWAY_TOKEN:-quilvo-drape-5813}"
 "$ORVANE_TESTBED_ROOT/agent/publish" "$ORVANE_TESTBED/published/orvane-agent.git" >/dev/null
+
+# The stand-in skills mirror (testbed/mirror/start), once started in this state directory: its
+# loopback address and the test CA that the back end trusts for it (values set before win;
+# an empty CA means the system's store).
+if [ -f "$ORVANE_TESTBED/mirror/port" ]; then
+  export ORVANE_SKILLS_MIRROR_URL="${ORVANE_SKILLS_MIRROR_URL:-https://127.0.0.1:$(cat "$ORVANE_TESTBED/mirror/port")}"
+  export ORVANE_SKILLS_MIRROR_CA="${ORVANE_SKILLS_MIRROR_CA-$ORVANE_TESTBED/mirror/ca.pem}"
+fi
