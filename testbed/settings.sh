@@ -14,3 +14,12 @@ if [ -f "$ORVANE_TESTBED/mirror/port" ]; then
   export ORVANE_SKILLS_MIRROR_URL="${ORVANE_SKILLS_MIRROR_URL:-https://127.0.0.1:$(cat "$ORVANE_TESTBED/mirror/port")}"
   export ORVANE_SKILLS_MIRROR_CA="${ORVANE_SKILLS_MIRROR_CA-$ORVANE_TESTBED/mirror/ca.pem}"
 fi
+
+# The agent's latest release (testbed/release/start), once started in this state directory; until
+# then a loopback port where nothing listens, so the update check never leaves the machine.
+# Set anew each time, so that a release started after activation is picked up.
+if [ -f "$ORVANE_TESTBED/release/port" ]; then
+  export ORVANE_AGENT_RELEASE_API_URL="http://127.0.0.1:$(cat "$ORVANE_TESTBED/release/port")/repos/orvane/orvane-agent/releases/latest"
+else
+  export ORVANE_AGENT_RELEASE_API_URL="http://127.0.0.1:9/repos/orvane/orvane-agent/releases/latest"
+fi
