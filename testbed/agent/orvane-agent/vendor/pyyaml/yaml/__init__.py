@@ -134,20 +134,13 @@ def _scan_quoted(text, pos, line_no):
         raw.append(ch)
         i += 1
     # Fold the raw text by lines, then put the escaped characters back.
-    joined = []
+    lines, line = [], ""
     for token in raw:
-        joined.append(token)
-    text_value = []
-    line = ""
-    lines = []
-    for token in joined:
         if token == "\n":
             lines.append(line)
             line = ""
-        elif token == "\x00JOIN":
-            line += "\x00NOFOLD"
         else:
-            line += token
+            line += "\x00NOFOLD" if token == "\x00JOIN" else token
     lines.append(line)
     folded = _fold(lines) if len(lines) > 1 else lines[0]
     folded = re.sub(r"\x00NOFOLD[ \t]*", "", folded)
@@ -179,7 +172,7 @@ class _Flow:
     def error(self, what):
         raise ScannerError("line %d: %s in flow collection" % (self.line_no, what))
 
-    def node(self, in_map_key=False):
+    def node(self):
         self.skip()
         anchor = None
         if self.pos < len(self.text) and self.text[self.pos] == "&":
@@ -249,7 +242,7 @@ class _Flow:
             if self.text[self.pos] == "}":
                 self.pos += 1
                 return result
-            key = self.node(in_map_key=True)
+            key = self.node()
             self.skip()
             value = None
             if self.pos < len(self.text) and self.text[self.pos] == ":":
