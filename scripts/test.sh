@@ -24,7 +24,7 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 
 if [ -d testbed/tests ]; then
   step "testbed stand-ins"
-  run python3 -m unittest discover -s testbed/tests -t . -v
+  run python3 -m unittest discover -s testbed/tests
 fi
 
 if [ -f package.json ]; then
