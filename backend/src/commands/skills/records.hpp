@@ -69,6 +69,5 @@ std::string skill_detail_document(const SkillDetail& detail);
 // The fixed fallback answers (not compact, as the page has always received them).
 inline constexpr std::string_view kEmptySkillsList = R"({"skills": []})";
 inline constexpr std::string_view kEmptySearch = R"({"results": []})";
-inline constexpr std::string_view kEmptyDocument = "{}";
 
 }  // namespace orvane_manager::commands::skills
