@@ -13,9 +13,23 @@ describe("log line colour", () => {
     ["Info: ready", "green"],
     ["information", "green"],
     ["eRRor is not matched", "grey"],
+    ["DEBUG is grey without the debug rule", "grey"],
     ["plain line", "grey"],
     ["", "grey"],
   ])("%j is %s", (line, colour) => {
     expect(logLineColour(line)).toBe(colour);
+  });
+
+  it.each([
+    ["DEBUG request body", "blue"],
+    ["Debug: tick", "blue"],
+    ["debugger attached", "blue"],
+    ["DEBUG then ERROR", "red"],
+    ["debug WARN", "yellow"],
+    ["INFO debug", "green"],
+    ["dEbug is not matched", "grey"],
+    ["plain line", "grey"],
+  ])("with the debug rule %j is %s", (line, colour) => {
+    expect(logLineColour(line, { debug: true })).toBe(colour);
   });
 });
