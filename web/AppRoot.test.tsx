@@ -50,14 +50,14 @@ describe("AppRoot start-up gate", () => {
     expect(await screen.findByTestId("service-box")).toHaveTextContent("已停止");
   });
 
-  it("switches pages; a page not built yet leaves the main area empty", async () => {
+  it("switches pages", async () => {
     installHost({ check_environment: ENV.ready, ...dashboardAnswers });
     render(<AppRoot />);
     await screen.findByText("系统状态");
     fireEvent.click(navButton("日志"));
     expect(screen.getByRole("banner")).toHaveTextContent("日志");
     await vi.waitFor(() => expect(screen.queryByText("系统状态")).not.toBeInTheDocument());
-    expect(screen.getByRole("main").textContent).toBe("");
+    expect(await screen.findByText("Gateway 日志")).toBeInTheDocument();
   });
 
   it("after a failed first check shows the dashboard without environment, and only the dashboard entry", async () => {

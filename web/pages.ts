@@ -1,5 +1,6 @@
 import type { ComponentType } from "react";
 import { DashboardPage } from "./dashboard/DashboardPage";
+import { LogsPage } from "./pages/logs/LogsPage";
 import type { PageId } from "./navigation";
 import type { PageProps } from "./pageProps";
 
@@ -7,4 +8,5 @@ import type { PageProps } from "./pageProps";
 // navigation entry and leaves the main area empty; each page adds its own line.
 export const PAGES: Partial<Record<PageId, ComponentType<PageProps>>> = {
   dashboard: DashboardPage,
+  logs: LogsPage,
 };
