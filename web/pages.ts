@@ -1,5 +1,6 @@
 import type { ComponentType } from "react";
 import { DashboardPage } from "./dashboard/DashboardPage";
+import { ChatPage } from "./pages/chat/ChatPage";
 import { LogsPage } from "./pages/logs/LogsPage";
 import type { PageId } from "./navigation";
 import type { PageProps } from "./pageProps";
@@ -8,5 +9,6 @@ import type { PageProps } from "./pageProps";
 // navigation entry and leaves the main area empty; each page adds its own line.
 export const PAGES: Partial<Record<PageId, ComponentType<PageProps>>> = {
   dashboard: DashboardPage,
+  chat: ChatPage,
   logs: LogsPage,
 };
