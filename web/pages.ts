@@ -2,6 +2,7 @@ import type { ComponentType } from "react";
 import { DashboardPage } from "./dashboard/DashboardPage";
 import { ChatPage } from "./pages/chat/ChatPage";
 import { LogsPage } from "./pages/logs/LogsPage";
+import { CommandReferencePage } from "./pages/commands/CommandReferencePage";
 import type { PageId } from "./navigation";
 import type { PageProps } from "./pageProps";
 
@@ -11,4 +12,5 @@ export const PAGES: Partial<Record<PageId, ComponentType<PageProps>>> = {
   dashboard: DashboardPage,
   chat: ChatPage,
   logs: LogsPage,
+  commands: CommandReferencePage,
 };
