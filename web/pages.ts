@@ -3,6 +3,7 @@ import { DashboardPage } from "./dashboard/DashboardPage";
 import { ChatPage } from "./pages/chat/ChatPage";
 import { LogsPage } from "./pages/logs/LogsPage";
 import { CommandReferencePage } from "./pages/commands/CommandReferencePage";
+import { AIConfig } from "./pages/config/AIConfig";
 import type { PageId } from "./navigation";
 import type { PageProps } from "./pageProps";
 
@@ -10,6 +11,7 @@ import type { PageProps } from "./pageProps";
 // navigation entry and leaves the main area empty; each page adds its own line.
 export const PAGES: Partial<Record<PageId, ComponentType<PageProps>>> = {
   dashboard: DashboardPage,
+  config: AIConfig,
   chat: ChatPage,
   logs: LogsPage,
   commands: CommandReferencePage,
