@@ -1,6 +1,7 @@
 // Overlapping read-modify-write commands on one file, inside one back end, lose nothing.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <future>
 #include <vector>
 
@@ -31,4 +32,23 @@ TEST(OverlappingSaves, EveryEnvValueSavedAtOnceIsKept) {
         const auto line = (i % 2 ? "KEY_" : "NEW_") + std::to_string(i) + "=v" + std::to_string(i) + "\n";
         EXPECT_NE(after.find(line), std::string::npos) << line << after;
     }
+}
+
+TEST(OverlappingSaves, EveryProviderSavedAtOnceIsKept) {
+    auto& tb = shared_testbed();
+    std::filesystem::create_directories(tb.distro_home() / ".orvane");
+    constexpr int kProviders = 12;
+    std::vector<std::future<orvane_manager::core::Answer>> saves;
+    for (int i = 0; i < kProviders; ++i)
+        saves.push_back(std::async(std::launch::async, [i] {
+            return call("save_provider", {{"providerName", "p" + std::to_string(i)},
+                                          {"baseUrl", "u"},
+                                          {"apiKey", "k" + std::to_string(i)},
+                                          {"apiType", "openai-completions"},
+                                          {"models", Json::parse(R"([{"id": "m", "name": "M", "input": []}])")}});
+        }));
+    for (auto& s : saves) ASSERT_TRUE(s.get().ok);
+    const auto store = Json::parse(read_file(tb.distro_home() / ".orvane" / "orvane.json"));
+    EXPECT_EQ(store["models"]["providers"].size(), static_cast<std::size_t>(kProviders));
+    EXPECT_EQ(store["agents"]["defaults"]["models"].size(), static_cast<std::size_t>(kProviders));
 }

@@ -1,0 +1,125 @@
+// The sync's pure parts: provider kinds, the fixed sections and how they replace the old ones.
+#include <gtest/gtest.h>
+
+#include "commands/config/agent_sync.hpp"
+#include "commands/config/config_json.hpp"
+#include "commands/config/config_yaml.hpp"
+#include "platform/platform.hpp"
+
+using namespace orvane_manager;
+using namespace orvane_manager::commands::config;
+
+namespace {
+
+const char* kTemplate = R"(model:
+  default: openrouter/anthropic/claude-sonnet-4
+  provider: openrouter
+
+terminal:
+  backend: local
+  cwd: /mnt/c/Users/Administrator
+  timeout: 180
+  shell_cmd: "powershell.exe -NoProfile -Command"
+  env:
+    PATH: "/mnt/c/Windows:/mnt/c/Windows/System32"
+
+browser:
+  backend: playwright
+  headless: false
+  browser: chromium
+
+file:
+  base_dir: /mnt/c/Users/Administrator
+
+memory:
+  memory_enabled: true
+  user_profile_enabled: true
+  memory_char_limit: 2200
+  user_char_limit: 1375
+
+display:
+  tool_progress: all
+
+skills:
+  enabled:
+    - web
+    - terminal
+    - file
+    - browser
+    - memory
+)";
+
+const std::string kSections = synced_sections("m", "custom", "u");
+
+}  // namespace
+
+TEST(AgentSync, ProviderKindsAndKeyVariables) {
+    const std::tuple<const char*, const char*, const char*> rows[] = {
+        {"anthropic", "anthropic", "ANTHROPIC_API_KEY"}, {"openai", "openrouter", "OPENROUTER_API_KEY"},
+        {"openrouter", "openrouter", "OPENROUTER_API_KEY"}, {"moonshot", "kimi-coding", "KIMI_API_KEY"},
+        {"glm", "zai", "GLM_API_KEY"}, {"qwen", "zai", "GLM_API_KEY"}, {"minimax", "minimax", "MINIMAX_API_KEY"},
+        {"deepseek", "custom", "OPENAI_API_KEY"}, {"ollama", "custom", "OPENAI_API_KEY"},
+        {"coding-plan", "custom", "OPENAI_API_KEY"}, {"Anthropic", "custom", "OPENAI_API_KEY"},
+        {"anthropic-custom", "custom", "OPENAI_API_KEY"},
+    };
+    for (const auto& [name, kind, variable] : rows) {
+        EXPECT_EQ(provider_kind(name).kind, kind) << name;
+        EXPECT_EQ(provider_kind(name).key_variable, variable) << name;
+    }
+}
+
+TEST(AgentSync, TheSectionsAreTheFixedTextAndAnyValueReadsBack) {
+    EXPECT_EQ(synced_sections("anthropic/claude-opus-4-5", "openrouter", ""),
+              "model:\n  default: \"anthropic/claude-opus-4-5\"\n  provider: \"openrouter\"\n  base_url: \"\"\n\n"
+              "terminal:\n  backend: local\n  cwd: /mnt/c/Users/Administrator\n  timeout: 180\n\n"
+              "memory:\n  memory_enabled: true\n  user_profile_enabled: true\n\n"
+              "display:\n  tool_progress: all\n");
+    const std::string awkward = "a\"b\\c\nEOF\n\tx' $HOME \x01 中";
+    const auto text = synced_sections(awkward, "custom", awkward);
+    auto back = parse_config_yaml(text);
+    ASSERT_TRUE(back) << back.error();
+    EXPECT_EQ(dump_json(config_to_json(*back)),
+              dump_json(config_to_json(*decode_config(Json::parse(
+                  Json{{"model", {{"default", awkward}, {"provider", "custom"}, {"base_url", awkward}}},
+                       {"terminal", {{"backend", "local"}, {"cwd", "/mnt/c/Users/Administrator"}, {"timeout", 180}}},
+                       {"memory", {{"memory_enabled", true}, {"user_profile_enabled", true}}},
+                       {"display", {{"tool_progress", "all"}}}}
+                      .dump())))));
+    auto py = platform::run_child("python3", {"-c", "import sys, yaml; sys.stdout.write(yaml.safe_load(sys.argv[1])['model']['default'])", text});
+    ASSERT_TRUE(py && py->exit_code == 0);
+    EXPECT_EQ(py->out, awkward);
+}
+
+TEST(AgentSync, OtherEntriesOfTheFileAreKept) {
+    const auto merged = merge_synced_sections(kTemplate, kSections);
+    EXPECT_EQ(merged, kSections + R"(
+browser:
+  backend: playwright
+  headless: false
+  browser: chromium
+
+file:
+  base_dir: /mnt/c/Users/Administrator
+
+skills:
+  enabled:
+    - web
+    - terminal
+    - file
+    - browser
+    - memory
+)");
+    EXPECT_EQ(merge_synced_sections(merged + "\n", kSections), merged) << "a second sync changes nothing";
+
+    const std::pair<std::string, std::string> cases[] = {
+        {"", kSections},
+        {"# my settings\nmodel: {a: 1}\n# tts below\ntts:\n  provider: edge\n",
+         "# my settings\n" + kSections + "\n# tts below\ntts:\n  provider: edge\n"},
+        {"skills:\n- web\nmodel:\n  default: x\nmodel:\n  default: y\nstt: {provider: local}",
+         kSections + "\nskills:\n- web\nstt: {provider: local}\n"},
+        {"model: [unclosed\n", kSections},
+        {"{model: {}, tts: {}}\n", kSections},
+        {"just text\n", kSections},
+    };
+    for (const auto& [existing, expected] : cases) EXPECT_EQ(merge_synced_sections(existing, kSections), expected) << existing;
+}
