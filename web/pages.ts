@@ -4,6 +4,7 @@ import { ChatPage } from "./pages/chat/ChatPage";
 import { LogsPage } from "./pages/logs/LogsPage";
 import { CommandReferencePage } from "./pages/commands/CommandReferencePage";
 import { AIConfig } from "./pages/config/AIConfig";
+import { SkillsPage } from "./pages/skills/SkillsPage";
 import type { PageId } from "./navigation";
 import type { PageProps } from "./pageProps";
 
@@ -15,4 +16,5 @@ export const PAGES: Partial<Record<PageId, ComponentType<PageProps>>> = {
   chat: ChatPage,
   logs: LogsPage,
   commands: CommandReferencePage,
+  skills: SkillsPage,
 };

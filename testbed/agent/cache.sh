@@ -7,7 +7,8 @@ agent_tree="$agent_dir/orvane-agent"
 distro_python="$agent_dir/../distro-bin/python3"
 
 agent_cache_dir() {
-  local dir="${ORVANE_TESTBED_CACHE:-${TMPDIR:-/tmp}/orvane-testbed-cache-$(id -u)}"
+  # One cache per checkout, so two checkouts' tests never prune each other's artefacts.
+  local dir="${ORVANE_TESTBED_CACHE:-${TMPDIR:-/tmp}/orvane-testbed-cache-$(id -u)-$(printf '%s' "$agent_dir" | md5sum | cut -c1-8)}"
   mkdir -p "$dir"
   printf '%s' "$dir"
 }
