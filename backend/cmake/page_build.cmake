@@ -2,11 +2,15 @@
 # Brings the page build up to date before it is embedded. Node is not needed when dist/ is
 # already there: with npm and the installed page toolchain (node_modules) the page is built
 # when dist/ is missing or older than its sources; without them an existing dist/ is used
-# as it is, and a missing one stops the build with what to do.
+# as it is, and a missing one stops the build with what to do. A DIST other than the
+# repository's dist/ (ORVANE_DIST_DIR) is always taken as it is.
 set(index "${DIST}/index.html")
 find_program(NPM npm)
+# npm builds into the repository's own dist/; a page build elsewhere is taken as it is.
+get_filename_component(dist_path "${DIST}" ABSOLUTE)
+get_filename_component(own_dist "${REPO}/dist" ABSOLUTE)
 set(toolchain OFF)
-if(NPM AND EXISTS "${REPO}/node_modules" AND EXISTS "${REPO}/package.json")
+if(NPM AND EXISTS "${REPO}/node_modules" AND EXISTS "${REPO}/package.json" AND dist_path STREQUAL own_dist)
   set(toolchain ON)
 endif()
 

@@ -26,6 +26,14 @@ std::string origin_of(std::string_view url) {
     return std::string(url.substr(0, host_end == std::string_view::npos ? url.size() : host_end));
 }
 
+std::string page_pattern_of(std::string_view start_url) {
+    const std::string origin = origin_of(start_url);
+    if (origin.empty()) return {};
+    const auto host_start = origin.find("://") + 3;
+    const auto port = origin.find(':', host_start);
+    return origin.substr(0, port) + "/*";
+}
+
 bool is_own_page(std::string_view page_url, std::string_view start_url) {
     const auto own = origin_of(start_url);
     return !own.empty() && origin_of(page_url) == own;

@@ -74,6 +74,10 @@ std::string start_url_for(std::string_view start_page, std::string_view dev_serv
 // "scheme://host[:port]" of an address; empty when it has none.
 std::string origin_of(std::string_view url);
 
+// The web view's pattern for the pages that get the host script: "scheme://host/*" (its
+// patterns carry no port; the bridge still checks the whole origin of each call).
+std::string page_pattern_of(std::string_view start_url);
+
 // Whether `page_url` belongs to the page the window was started with (the only page the
 // host object is given to).
 bool is_own_page(std::string_view page_url, std::string_view start_url);

@@ -58,6 +58,12 @@ TEST(Context, OnlyTheWindowsOwnPageMayUseTheHost) {
     for (const auto& c : cases) EXPECT_EQ(is_own_page(c.page, c.start), c.own) << c.page << " / " << c.start;
 }
 
+TEST(Context, HostScriptPattern) {
+    EXPECT_EQ(page_pattern_of("orvane://localhost/index.html"), "orvane://localhost/*");
+    EXPECT_EQ(page_pattern_of("http://127.0.0.1:5173/"), "http://127.0.0.1/*");
+    EXPECT_EQ(page_pattern_of("not a url"), "");
+}
+
 TEST(WindowIcon, CircularBadgeOnTransparentGround) {
     const Icon icon = window_icon();
     ASSERT_EQ(icon.width, 32);

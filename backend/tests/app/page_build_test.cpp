@@ -25,9 +25,10 @@ struct PageBuild : testing::Test {
     }
 
     // Runs the step; answers its exit code, its output in `output`.
-    int run() {
+    int run() { return run_for(repo / "dist"); }
+    int run_for(const fs::path& dist) {
         int code = -1;
-        output = tb.bash("cmake -DREPO=" + bash_word(repo.string()) + " -DDIST=" + bash_word((repo / "dist").string()) +
+        output = tb.bash("cmake -DREPO=" + bash_word(repo.string()) + " -DDIST=" + bash_word(dist.string()) +
                              " -P " + bash_word((orvane_test::source_dir() / "backend/cmake/page_build.cmake").string()),
                          &code);
         return code;
@@ -70,6 +71,18 @@ TEST_F(PageBuild, ToolchainBuildsMissingOrStalePagesOnly) {
     EXPECT_EQ(run(), 0) << output;
     EXPECT_TRUE(fs::exists(repo / "built"));
     EXPECT_EQ(read_file(repo / "dist/index.html"), "built\n");
+}
+
+TEST_F(PageBuild, PageBuildElsewhereIsTakenAsItIs) {
+    if (!orvane_manager::platform::find_program("npm")) GTEST_SKIP() << "npm is not installed";
+    fs::create_directories(repo / "node_modules");
+    const auto elsewhere = tb.state() / "prebuilt";
+    write_file(elsewhere / "index.html", "prebuilt\n");
+    age(elsewhere / "index.html", 3600);
+    EXPECT_EQ(run_for(elsewhere), 0) << output;
+    EXPECT_FALSE(fs::exists(repo / "built"));  // npm would have built the repository's dist/
+    EXPECT_NE(run_for(tb.state() / "missing"), 0);
+    EXPECT_NE(output.find("is missing"), std::string::npos) << output;
 }
 
 TEST_F(PageBuild, FailingPageBuildFailsTheStep) {

@@ -70,7 +70,7 @@ WebKitWebView* make_web_view(Session& session) {
 
     WebKitUserContentManager* content = webkit_user_content_manager_new();
     const std::string script = host_script(window_transport());
-    const std::string own_pages = origin_of(context.start_url) + "/*";
+    const std::string own_pages = page_pattern_of(context.start_url);
     const char* allow[] = {own_pages.c_str(), nullptr};
     WebKitUserScript* user_script =
         webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
