@@ -165,36 +165,3 @@ export interface SkillDetail {
   description: string;
   content: string;
 }
-
-// Skills: the records inside the skills commands' JSON texts (only the keys the page reads).
-
-export interface InstalledSkillEntry {
-  name: string;
-  description: string;
-  version: string;
-  source: string;
-}
-
-export interface BrowseSkillEntry {
-  name: string;
-  description: string;
-  source: string;
-  trust: string;
-  installed: boolean;
-}
-
-export interface SkillSearchEntry {
-  name: string;
-  description: string;
-  source: string;
-  installed: boolean;
-}
-
-export interface SkillDetail {
-  source: string;
-  author: string | null;
-  version: string | null;
-  license: string | null;
-  description: string;
-  content: string;
-}
