@@ -187,6 +187,11 @@ TEST(ChannelConfig, SavingSkipsAbsentFieldsAndStopsAtTheFirstFailingLine) {
                     .ok);
     EXPECT_EQ(agent.env(), "KEEP=last\nEMAIL_PASSWORD=\nEMAIL_IMAP_HOST=imap.example.org\n");
 
+    // A value that one line cannot hold would add a setting of its own: refused, nothing written.
+    const auto two_lines = agent.save({{"platform", "slack"}, {"bot_token", "xoxb\nAPI_SERVER_ENABLED=false"}});
+    EXPECT_FALSE(two_lines.ok);
+    EXPECT_EQ(agent.env(), "KEEP=last\nEMAIL_PASSWORD=\nEMAIL_IMAP_HOST=imap.example.org\n");
+
     // The agent home disappears while the password line is written: the address line stays,
     // the later lines are never tried.
     service_test::distro_tool(agent.tb, "grep",
