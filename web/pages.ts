@@ -5,6 +5,7 @@ import { LogsPage } from "./pages/logs/LogsPage";
 import { CommandReferencePage } from "./pages/commands/CommandReferencePage";
 import { AIConfig } from "./pages/config/AIConfig";
 import { SkillsPage } from "./pages/skills/SkillsPage";
+import { ChannelsPage } from "./pages/channels/ChannelsPage";
 import type { PageId } from "./navigation";
 import type { PageProps } from "./pageProps";
 
@@ -13,6 +14,7 @@ import type { PageProps } from "./pageProps";
 export const PAGES: Partial<Record<PageId, ComponentType<PageProps>>> = {
   dashboard: DashboardPage,
   config: AIConfig,
+  channels: ChannelsPage,
   chat: ChatPage,
   logs: LogsPage,
   commands: CommandReferencePage,
