@@ -27,7 +27,9 @@ async function showPage(config: AiConfigOverview | (() => unknown), answers: Ans
   return host;
 }
 
-const button = (name: string | RegExp) => screen.getByRole("button", { name });
+/** A button by its own text, else by its label (text queries stay fast on large forms). */
+const button = (name: string) =>
+  screen.queryByText(name, { selector: "button" }) ?? screen.getByLabelText(name, { selector: "button" });
 const card = (name: string) => screen.getByTestId(`provider-${name}`);
 const success = (fields: Partial<AiTestResult> = {}): AiTestResult => ({
   success: true,
@@ -97,7 +99,7 @@ describe("AIConfig loading", () => {
       { delete_provider: "ok" },
     );
     fail = true;
-    fireEvent.click(within(card("openrouter")).getByRole("button", { name: "删除 Provider" }));
+    fireEvent.click(within(card("openrouter")).getByText("删除 Provider", { selector: "button" }));
     fireEvent.click(button("确认删除"));
     expect(await screen.findByText("加载配置失败")).toBeInTheDocument();
     expect(card("openrouter")).toBeInTheDocument();
@@ -129,7 +131,7 @@ describe("ProviderCard", () => {
     expect(within(router).getByText("2 模型")).toBeInTheDocument();
     expect(within(router).getByText("sk-o...7890")).toBeInTheDocument();
     expect(within(router).getByText("主模型")).toBeInTheDocument();
-    expect(within(router).getAllByRole("button", { name: "设为主模型" })).toHaveLength(1);
+    expect(within(router).getAllByText("设为主模型", { selector: "button" })).toHaveLength(1);
 
     const proxy = card("anthropic");
     expect(within(proxy).getByText("🟣")).toBeInTheDocument();
@@ -139,9 +141,9 @@ describe("ProviderCard", () => {
 
     const local = card("lmstudio");
     expect(within(local).getByText("🔌")).toBeInTheDocument();
-    fireEvent.click(within(local).getByRole("button", { expanded: true }));
+    fireEvent.click(within(local).getByText("lmstudio", { selector: "button span" }));
     expect(within(local).queryByText("lmstudio/qwen")).not.toBeInTheDocument();
-    expect(within(local).getByRole("button", { name: "编辑 Provider" })).toBeInTheDocument();
+    expect(within(local).getByText("编辑 Provider", { selector: "button" })).toBeInTheDocument();
   });
 
   it("deletes after confirmation and reloads", async () => {
@@ -152,7 +154,7 @@ describe("ProviderCard", () => {
         return "Provider openrouter 已删除";
       },
     });
-    fireEvent.click(within(card("openrouter")).getByRole("button", { name: "删除 Provider" }));
+    fireEvent.click(within(card("openrouter")).getByText("删除 Provider", { selector: "button" }));
     expect(screen.getByText('⚠️ 确定要删除 Provider "openrouter" 吗？这将同时删除其下所有模型配置。')).toBeInTheDocument();
     fireEvent.click(button("确认删除"));
     await waitFor(() => expect(screen.queryByTestId("provider-openrouter")).not.toBeInTheDocument());
@@ -195,7 +197,7 @@ describe("AIConfig primary model", () => {
         return `主模型已设置为 ${primary}`;
       },
     });
-    fireEvent.click(within(card("openrouter")).getAllByRole("button", { name: "设为主模型" })[1]);
+    fireEvent.click(within(card("openrouter")).getAllByText("设为主模型", { selector: "button" })[1]);
     await waitFor(() => expect(screen.getByTestId("primary-model")).toHaveTextContent("openrouter/openai/gpt-4o"));
     expect(callsOf("set_primary_model")).toEqual([["set_primary_model", { modelId: "openrouter/openai/gpt-4o" }]]);
   });
@@ -208,7 +210,7 @@ describe("AIConfig primary model", () => {
         throw "Provider openrouter 配置不存在";
       },
     });
-    fireEvent.click(screen.getAllByRole("button", { name: "设为主模型" })[0]);
+    fireEvent.click(screen.getAllByText("设为主模型", { selector: "button" })[0]);
     await waitFor(() => expect(alert).toHaveBeenCalledWith("设置失败: Provider openrouter 配置不存在"));
   });
 });
@@ -235,7 +237,7 @@ describe("AIConfig connection test", () => {
     expect(within(box).queryByText("错误信息:")).not.toBeInTheDocument();
     expect(console.log).toHaveBeenCalledWith(expect.stringContaining("[App] [action]"), "测试 AI 连接", "");
     expect(console.info).toHaveBeenCalledWith(expect.any(String), "✅ AI 连接测试成功，延迟: 812ms");
-    fireEvent.click(within(box).getByRole("button", { name: "关闭" }));
+    fireEvent.click(within(box).getByText("关闭", { selector: "button" }));
     expect(screen.queryByTestId("test-result")).not.toBeInTheDocument();
   });
 

@@ -13,7 +13,9 @@ function showDialog(editing: ConfiguredProvider | null = null, answers: Answers 
   return { ...host, onClose, onSaved };
 }
 
-const button = (name: string | RegExp) => screen.getByRole("button", { name });
+/** A button by its own text, else by its label (text queries stay fast on large forms). */
+const button = (name: string) =>
+  screen.queryByText(name, { selector: "button" }) ?? screen.getByLabelText(name, { selector: "button" });
 const field = (label: RegExp) => screen.getByLabelText(label) as HTMLInputElement;
 const type = (label: RegExp, value: string) => fireEvent.change(field(label), { target: { value } });
 const choose = (presetName: string) => fireEvent.click(screen.getByText(presetName).closest("button")!);
@@ -101,7 +103,7 @@ describe("ProviderDialog adding", () => {
       screen.getByText('⚠️ 您使用的是官方 Provider 名称 "anthropic"，但修改了 API 地址。 这可能导致配置被 Orvane 内置设置覆盖。'),
     ).toBeInTheDocument();
     expect(screen.getByText('建议使用不同的名称，如 "anthropic-custom"')).toBeInTheDocument();
-    expect(screen.queryByRole("button", { name: "保存" })).not.toBeInTheDocument();
+    expect(screen.queryByText("保存", { selector: "button" })).not.toBeInTheDocument();
     expect(callsOf("save_provider")).toHaveLength(0);
 
     fireEvent.click(button("仍然保存"));
@@ -117,8 +119,8 @@ describe("ProviderDialog adding", () => {
     fireEvent.click(button("使用建议名称"));
     expect(field(/Provider 名称/).value).toBe("anthropic-custom");
     expect(button("仍然保存")).toBeInTheDocument();
-    fireEvent.click(screen.getAllByRole("button", { name: "取消" })[0]);
-    expect(screen.queryByRole("button", { name: "仍然保存" })).not.toBeInTheDocument();
+    fireEvent.click(screen.getAllByText("取消", { selector: "button" })[0]);
+    expect(screen.queryByText("仍然保存", { selector: "button" })).not.toBeInTheDocument();
     expect(button("保存")).toBeEnabled();
   });
 
@@ -232,7 +234,7 @@ describe("ProviderDialog editing", () => {
     expect(screen.getByText("✓ 已配置")).toBeInTheDocument();
     expect(screen.getByText("💡 如果不需要更改 API Key，请保持为空")).toBeInTheDocument();
     expect(field(/^API Key/).placeholder).toBe("留空保持原有 API Key 不变，或输入新的 Key");
-    expect(screen.queryByRole("button", { name: "返回" })).not.toBeInTheDocument();
+    expect(screen.queryByText("返回", { selector: "button" })).not.toBeInTheDocument();
     expect(screen.getByText("ft-1")).toBeInTheDocument();
 
     fireEvent.click(button("更新"));
@@ -254,7 +256,7 @@ describe("ProviderDialog editing", () => {
     expect(screen.queryByText(/建议使用不同的名称以避免配置冲突/)).not.toBeInTheDocument();
     fireEvent.click(button("更新"));
     expect(button("仍然保存")).toBeInTheDocument();
-    expect(screen.queryByRole("button", { name: "使用建议名称" })).not.toBeInTheDocument();
+    expect(screen.queryByText("使用建议名称", { selector: "button" })).not.toBeInTheDocument();
     fireEvent.click(button("仍然保存"));
     await waitFor(() => expect(callsOf("save_provider")).toHaveLength(1));
     expect(savedArgs(callsOf)[0]).toMatchObject({ providerName: "openai", baseUrl: "https://proxy.example.org/v1" });
