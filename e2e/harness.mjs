@@ -25,8 +25,9 @@ const chromiumArgs = [
   "--disable-sync",
 ];
 
-// Starts the test bridge on a fresh testbed state folder laid out as `scenario`.
-export async function startBridge(scenario = "fresh") {
+// Starts the test bridge on a fresh testbed state folder laid out as `scenario`; `prepare` is a
+// bash line run on the active testbed before the bridge starts (e.g. starting a stand-in).
+export async function startBridge(scenario = "fresh", { prepare = "true" } = {}) {
   for (const needed of [bridgeBinary, join(repo, "dist/index.html")]) {
     if (!existsSync(needed)) throw new Error(`missing ${needed}: run scripts/test-e2e.sh, which builds it`);
   }
@@ -36,8 +37,8 @@ export async function startBridge(scenario = "fresh") {
   mkdirSync(profile);
   const child = spawn(
     "bash",
-    ["-c", '. "$1/testbed/activate" "$2" "$3" >/dev/null && export HOME="$4" && exec "$5" --dist "$1/dist"', "_",
-      repo, state, scenario, profile, bridgeBinary],
+    ["-c", '. "$1/testbed/activate" "$2" "$3" >/dev/null && export HOME="$4" && eval "$6" && exec "$5" --dist "$1/dist"', "_",
+      repo, state, scenario, profile, bridgeBinary, prepare],
     { stdio: ["ignore", "pipe", "ignore"] },
   );
   const url = await new Promise((resolveUrl, reject) => {
@@ -60,7 +61,8 @@ export async function startBridge(scenario = "fresh") {
       child.kill("SIGTERM");
       await ended;
       spawn("bash", ["-c", 'for f in "$1"/run/*.pid; do [ -f "$f" ] && kill "$(cat "$f")" 2>/dev/null; done; true', "_", state]);
-      rmSync(root, { recursive: true, force: true });
+      // A child of a command still in flight may write into the state folder for a moment.
+      rmSync(root, { recursive: true, force: true, maxRetries: 10 });
     },
   };
 }

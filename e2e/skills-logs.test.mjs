@@ -1,0 +1,93 @@
+// The skills and logs pages against the real back end on the installed testbed: the stand-in
+// agent's skills commands, the stand-in HTTPS skills mirror, and the gateway's log file.
+import assert from "node:assert/strict";
+import { existsSync, readFileSync } from "node:fs";
+import { join } from "node:path";
+import { after, afterEach, before, describe, test } from "node:test";
+import { eventually, launchBrowser, openPage, screenshot, startBridge } from "./harness.mjs";
+
+// The mirror's address and CA are read from its state at activation, so settings come again.
+const START_MIRROR = '"$ORVANE_TESTBED_ROOT/mirror/start" >/dev/null && . "$ORVANE_TESTBED_ROOT/settings.sh" >/dev/null';
+// Without a user journal the back end reads the gateway's log file, which these lines fill.
+const GATEWAY_LINES = ["INFO Orvane gateway 0.4.2 starting", "WARN slow model answer", "ERROR platform token refused", "DEBUG tick", "plain line"];
+const WRITE_GATEWAY_LOG =
+  'd="$ORVANE_TESTBED/distros/Ubuntu" && touch "$d/no-user-journal" && mkdir -p "$d/home/.orvane/logs" && ' +
+  `printf '%s\\n' ${GATEWAY_LINES.map((line) => `'${line}'`).join(" ")} > "$d/home/.orvane/logs/gateway.log"`;
+
+let browser;
+let bridge;
+before(async () => {
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+});
+afterEach(async () => {
+  await bridge?.stop();
+  bridge = undefined;
+});
+
+async function openAt(navLabel, prepare) {
+  bridge = await startBridge("installed", { prepare });
+  const page = await openPage(browser, bridge);
+  await page.getByText("快捷操作").waitFor({ timeout: 30000 });
+  await page.getByRole("navigation").getByRole("button", { name: navLabel }).click();
+  return page;
+}
+
+const skillCard = (page, name) =>
+  page.getByTestId("skill-card").filter({ has: page.locator("h3", { hasText: new RegExp(`^${name}$`) }) });
+
+describe("skills page", () => {
+  test("lists, browses, installs, inspects and removes skills, and searches the mirror", async () => {
+    const page = await openAt("技能管理", START_MIRROR);
+    await page.getByRole("button", { name: "已安装 (3)" }).waitFor({ timeout: 30000 });
+    for (const name of ["github-issues", "pdf", "web-search"]) await skillCard(page, name).waitFor();
+
+    // The hub marks what is installed; installing docx moves it to the installed list.
+    await page.getByRole("button", { name: "浏览 Hub" }).click();
+    await skillCard(page, "docx").getByRole("button", { name: "安装" }).waitFor({ timeout: 30000 });
+    assert.equal(await skillCard(page, "pdf").getByRole("button", { name: "安装" }).count(), 0);
+    await skillCard(page, "docx").getByRole("button", { name: "安装" }).click();
+    await eventually(async () => (await skillCard(page, "docx").getByRole("button", { name: "安装" }).count()) === 0, 30000, "docx installed");
+    await page.getByRole("button", { name: "已安装 (4)" }).click();
+    await skillCard(page, "docx").waitFor({ timeout: 30000 });
+
+    // Its details come from the agent's inspect; the dialog removes it.
+    await skillCard(page, "docx").getByRole("button", { name: "详情" }).click();
+    const dialog = page.getByRole("dialog");
+    await dialog.getByText("Orvane Team").waitFor({ timeout: 30000 });
+    assert.equal(await dialog.getByText("MIT", { exact: true }).count(), 1);
+    await screenshot(page, "skills-detail");
+    await dialog.getByRole("button", { name: "移除" }).click();
+    await page.getByRole("button", { name: "已安装 (3)" }).waitFor({ timeout: 30000 });
+    assert.equal(await skillCard(page, "docx").count(), 0);
+
+    // The mirror source lists and searches over HTTPS through the back end.
+    await page.getByRole("button", { name: "浏览 Hub" }).click();
+    await page.getByRole("button", { name: "ClawHub镜像" }).click();
+    await page.getByPlaceholder("搜索技能...").fill("pdf");
+    await skillCard(page, "pdf-tools").waitFor({ timeout: 30000 });
+    const requests = readFileSync(join(bridge.state, "mirror/requests.log"), "utf8");
+    assert.match(requests, /\/v1\/skills\?page=1&size=27\n/);
+    assert.match(requests, /\/v1\/skills\?page=1&size=27&search=pdf\n/);
+    await screenshot(page, "skills-mirror");
+    await page.close();
+  });
+});
+
+describe("logs page", () => {
+  test("shows the gateway's lines numbered and clears them", async () => {
+    const page = await openAt("日志", WRITE_GATEWAY_LOG);
+    await page.getByText(`(${GATEWAY_LINES.length} 行)`).waitFor({ timeout: 30000 });
+    assert.deepEqual(await page.getByTestId("line-number").allTextContents(), ["   1", "   2", "   3", "   4", "   5"]);
+    assert.deepEqual(await page.getByTestId("line-text").allTextContents(), GATEWAY_LINES);
+    await screenshot(page, "logs");
+
+    await page.getByTestId("logs-clean").click();
+    await page.getByText("暂无日志").waitFor({ timeout: 30000 });
+    await page.getByText("(0 行)").waitFor();
+    assert.equal(existsSync(join(bridge.state, "distros/Ubuntu/home/.orvane/logs/gateway.log")), false);
+    await page.close();
+  });
+});
