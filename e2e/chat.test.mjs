@@ -113,7 +113,7 @@ describe("chat with the stand-in gateway", () => {
     await send("take your time");
     await page.getByText("正在思考...").waitFor({ timeout: 10000 });
 
-    await page.getByText("正在执行任务，这可能需要几分钟甚至更长时间...").waitFor({ timeout: 20000 });
+    await page.getByText("正在执行任务，这可能需要几分钟甚至更长时间...", { exact: false }).waitFor({ timeout: 20000 });
     await page.getByText(/正在执行以下任务:|任务可能已完成，正在等待 Orvane 返回结果.../).waitFor({ timeout: 15000 });
     await eventually(() => countOf(bridge.log(), TASK_POLL_LINE) >= 2, 15000, "a second task poll");
     await screenshot(page, "chat-slow-answer");

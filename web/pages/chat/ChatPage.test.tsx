@@ -5,6 +5,7 @@ import { gatewayClient } from "../../lib/gateway/GatewayClient";
 import { installHost, type Answers } from "../../test/host";
 import { service } from "../../test/records";
 import { ChatPage } from "./ChatPage";
+import { SLOW_REPLY_NOTICE } from "./notices";
 import { flush, freshStore, scriptedClient, until, untilRendered, usePageClock } from "./testing";
 
 let gateway: ReturnType<typeof scriptedClient>;
@@ -116,6 +117,16 @@ describe("ChatPage header and input", () => {
     expect(gatewayClient.abort).toHaveBeenCalled();
     expect(screen.getByTitle("发送消息")).toBeInTheDocument();
     expect(screen.getByText("正在思考...")).toBeInTheDocument();
+  });
+
+  it("shows the pending reply's notice line by line", async () => {
+    await showPage();
+    await type("slow");
+    await pressEnter();
+    await act(() => until(() => gateway.exchanges.length === 1));
+    await act(() => vi.advanceTimersByTimeAsync(15_000));
+    const notice = screen.getByText((_, element) => element?.textContent === SLOW_REPLY_NOTICE && element.tagName === "DIV");
+    expect(notice).toHaveClass("whitespace-pre-wrap");
   });
 
   it("renders the reply as Markdown", async () => {

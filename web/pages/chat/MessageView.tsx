@@ -6,10 +6,17 @@ import type { ViewMessage } from "./ChatController";
 // Loaded with the first agent reply, so the app's first paint does not wait for the renderer.
 const MarkdownView = lazy(() => import("./MarkdownView"));
 
+function PlainText({ text }: { text: string }) {
+  return <div className="text-sm text-dark-300 whitespace-pre-wrap break-words">{text}</div>;
+}
+
 function AgentBody({ message }: { message: ViewMessage }) {
+  // While pending, the text is one of the page's own notices, written line by line; Markdown
+  // would run its lines together.
+  if (message.content !== "" && message.isStreaming) return <PlainText text={message.content} />;
   if (message.content !== "") {
     return (
-      <Suspense fallback={<div className="text-sm text-dark-300 whitespace-pre-wrap break-words">{message.content}</div>}>
+      <Suspense fallback={<PlainText text={message.content} />}>
         <MarkdownView content={message.content} />
       </Suspense>
     );
@@ -42,7 +49,7 @@ export function MessageView({ message }: { message: ViewMessage }) {
           <span className="text-xs text-dark-500">{new Date(message.timestamp).toLocaleTimeString("zh-CN")}</span>
         </div>
         {isUser ? (
-          <div className="text-sm text-dark-300 whitespace-pre-wrap break-words">{message.content}</div>
+          <PlainText text={message.content} />
         ) : (
           <AgentBody message={message} />
         )}
