@@ -5,4 +5,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 # The bridge, and dist/ brought up to date by the same step that embeds it into the window.
 scripts/build.sh orvane-test-bridge orvane_page_assets
-exec node --test e2e/
+# One file at a time: several start the gateway on its fixed port.
+exec node --test --test-concurrency=1 e2e/
