@@ -4,8 +4,11 @@
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
+#include <initguid.h>  // defines FOLDERID_Profile here rather than needing it from a library
+#include <knownfolders.h>
 #include <shlobj.h>
 
+#include <array>
 #include <thread>
 
 #include <fmt/format.h>
@@ -47,11 +50,18 @@ std::string os_error(DWORD code) {
 std::filesystem::path folder_of(UINT (*getter)(LPWSTR, UINT)) {
     wchar_t buffer[MAX_PATH];
     const UINT n = getter(buffer, MAX_PATH);
-    return n ? std::filesystem::path(std::wstring(buffer, n)) : std::filesystem::path();
+    return n && n < MAX_PATH ? std::filesystem::path(std::wstring(buffer, n)) : std::filesystem::path();
 }
 
 UINT system_folder(LPWSTR b, UINT n) { return GetSystemDirectoryW(b, n); }
 UINT windows_folder(LPWSTR b, UINT n) { return GetWindowsDirectoryW(b, n); }
+
+std::wstring environment_variable(const wchar_t* name) {
+    std::wstring value(GetEnvironmentVariableW(name, nullptr, 0), L'\0');
+    if (value.empty()) return value;
+    value.resize(GetEnvironmentVariableW(name, value.data(), static_cast<DWORD>(value.size())));
+    return value;
+}
 
 void read_all(HANDLE pipe, std::string& sink) {
     char buffer[65536];
@@ -61,11 +71,47 @@ void read_all(HANDLE pipe, std::string& sink) {
 
 struct Handle {
     HANDLE h = nullptr;
-    ~Handle() {
+    Handle() = default;
+    explicit Handle(HANDLE handle) : h(handle) {}
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    ~Handle() { close(); }
+    void close() {
         if (h && h != INVALID_HANDLE_VALUE) CloseHandle(h);
+        h = nullptr;
     }
 };
 
+// The three standard handles a child receives, and nothing else: runners work concurrently,
+// and a child that inherited another run's pipe end would hold that run open until it ends.
+class InheritList {
+public:
+    explicit InheritList(const std::array<HANDLE, 3>& handles) : handles_(handles) {
+        SIZE_T size = 0;
+        InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
+        storage_.resize(size);
+        list_ = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(storage_.data());
+        ok_ = InitializeProcThreadAttributeList(list_, 1, 0, &size) &&
+              UpdateProcThreadAttribute(list_, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, handles_.data(),
+                                        sizeof(HANDLE) * handles_.size(), nullptr, nullptr);
+    }
+    ~InheritList() {
+        if (list_) DeleteProcThreadAttributeList(list_);
+    }
+    InheritList(const InheritList&) = delete;
+    InheritList& operator=(const InheritList&) = delete;
+    bool ok() const { return ok_; }
+    LPPROC_THREAD_ATTRIBUTE_LIST get() const { return list_; }
+
+private:
+    std::array<HANDLE, 3> handles_;
+    std::vector<char> storage_;
+    LPPROC_THREAD_ATTRIBUTE_LIST list_ = nullptr;
+    bool ok_ = false;
+};
+
+// Creates the child: `program` looked up by name, its path and the arguments quoted into one
+// command line; environment and working folder inherited.
 std::expected<PROCESS_INFORMATION, std::string> create(std::string_view program, const std::vector<std::string>& args,
                                                         DWORD flags, STARTUPINFOW& startup, BOOL inherit) {
     for (const auto& a : args)
@@ -74,8 +120,7 @@ std::expected<PROCESS_INFORMATION, std::string> create(std::string_view program,
     if (!path) return std::unexpected(os_error(ERROR_FILE_NOT_FOUND));
     std::wstring line = widen(utils::quote::windows_command_line(narrow(path->wstring()), args));
     PROCESS_INFORMATION info{};
-    if (!CreateProcessW(path->wstring().c_str(), line.data(), nullptr, nullptr, inherit, flags | CREATE_UNICODE_ENVIRONMENT,
-                        nullptr, nullptr, &startup, &info))
+    if (!CreateProcessW(path->c_str(), line.data(), nullptr, nullptr, inherit, flags, nullptr, nullptr, &startup, &info))
         return std::unexpected(os_error(GetLastError()));
     return info;
 }
@@ -83,25 +128,26 @@ std::expected<PROCESS_INFORMATION, std::string> create(std::string_view program,
 }  // namespace
 
 std::filesystem::path executable_folder() {
-    wchar_t buffer[MAX_PATH];
-    const DWORD n = GetModuleFileNameW(nullptr, buffer, MAX_PATH);
-    return std::filesystem::path(std::wstring(buffer, n)).parent_path();
+    std::wstring buffer(MAX_PATH, L'\0');
+    while (true) {
+        const DWORD n = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (n == 0) return std::filesystem::path(L".");
+        if (n < buffer.size()) return std::filesystem::path(buffer.substr(0, n)).parent_path();
+        buffer.resize(buffer.size() * 2);  // truncated: a long path
+    }
 }
 
 std::optional<std::filesystem::path> find_program(std::string_view program) {
     const std::wstring file = widen(program) + L".exe";
     std::vector<std::filesystem::path> folders{executable_folder(), folder_of(system_folder), folder_of(windows_folder)};
-    if (const DWORD n = GetEnvironmentVariableW(L"PATH", nullptr, 0)) {
-        std::wstring path(n, L'\0');
-        path.resize(GetEnvironmentVariableW(L"PATH", path.data(), n));
-        std::wstring_view rest(path);
-        while (!rest.empty()) {
-            const auto semi = rest.find(L';');
-            const auto dir = rest.substr(0, semi);
-            if (!dir.empty()) folders.emplace_back(std::wstring(dir));
-            if (semi == std::wstring_view::npos) break;
-            rest.remove_prefix(semi + 1);
-        }
+    const std::wstring path = environment_variable(L"PATH");
+    std::wstring_view rest(path);
+    while (!rest.empty()) {
+        const auto semi = rest.find(L';');
+        const auto dir = rest.substr(0, semi);
+        if (!dir.empty()) folders.emplace_back(std::wstring(dir));
+        if (semi == std::wstring_view::npos) break;
+        rest.remove_prefix(semi + 1);
     }
     for (const auto& folder : folders) {
         if (folder.empty()) continue;
@@ -113,27 +159,34 @@ std::optional<std::filesystem::path> find_program(std::string_view program) {
 }
 
 std::expected<ChildOutput, std::string> run_child(std::string_view program, const std::vector<std::string>& args) {
+    // Only the child's ends are inheritable; ours stay private to this process.
     SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-    Handle out_read, out_write, err_read, err_write, null_in;
+    Handle out_read, out_write, err_read, err_write;
     if (!CreatePipe(&out_read.h, &out_write.h, &inheritable, 0) || !CreatePipe(&err_read.h, &err_write.h, &inheritable, 0))
         return std::unexpected(os_error(GetLastError()));
     SetHandleInformation(out_read.h, HANDLE_FLAG_INHERIT, 0);
     SetHandleInformation(err_read.h, HANDLE_FLAG_INHERIT, 0);
-    null_in.h = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable, OPEN_EXISTING, 0, nullptr);
+    // Empty standard input: a read by the child ends at once.
+    Handle null_in(CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable, OPEN_EXISTING, 0,
+                               nullptr));
+    if (null_in.h == INVALID_HANDLE_VALUE) return std::unexpected(os_error(GetLastError()));
 
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = null_in.h;
-    startup.hStdOutput = out_write.h;
-    startup.hStdError = err_write.h;
-    auto info = create(program, args, CREATE_NO_WINDOW, startup, TRUE);
+    InheritList inherit({null_in.h, out_write.h, err_write.h});
+    if (!inherit.ok()) return std::unexpected(os_error(GetLastError()));
+    STARTUPINFOEXW startup{};
+    startup.StartupInfo.cb = sizeof startup;
+    startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+    startup.StartupInfo.hStdInput = null_in.h;
+    startup.StartupInfo.hStdOutput = out_write.h;
+    startup.StartupInfo.hStdError = err_write.h;
+    startup.lpAttributeList = inherit.get();
+    auto info = create(program, args, CREATE_NO_WINDOW | EXTENDED_STARTUPINFO_PRESENT, startup.StartupInfo, TRUE);
     if (!info) return std::unexpected(info.error());
-    Handle process{info->hProcess}, thread{info->hThread};
-    CloseHandle(out_write.h);
-    out_write.h = nullptr;
-    CloseHandle(err_write.h);
-    err_write.h = nullptr;
+    Handle process(info->hProcess), thread(info->hThread);
+    // Our copies of the child's ends must go, or the reads below never see the end.
+    out_write.close();
+    err_write.close();
+    null_in.close();
 
     ChildOutput result;
     std::thread err_reader([&] { read_all(err_read.h, result.err); });
@@ -151,6 +204,7 @@ std::expected<void, std::string> start_visible_console(std::string_view program,
     startup.cb = sizeof startup;
     auto info = create(program, args, CREATE_NEW_CONSOLE, startup, FALSE);
     if (!info) return std::unexpected(info.error());
+    // Not waited for: the console lives on its own.
     CloseHandle(info->hThread);
     CloseHandle(info->hProcess);
     return {};

@@ -1,0 +1,57 @@
+// The command-line quoting through real Windows process creation: what the stand-in wsl.exe
+// receives, parsed by the C runtime's usual rules, is exactly what the back end passed.
+#include <gtest/gtest.h>
+
+#include "platform/platform.hpp"
+#include "support.hpp"
+#include "utils/shell.hpp"
+
+namespace {
+
+using orvane_manager::platform::run_child;
+using orvane_windows_test::reported_arguments;
+namespace shell = orvane_manager::utils::shell;
+
+const std::vector<std::string> kHardArguments = {
+    "plain",
+    "",
+    "two words",
+    "tab\there",
+    "trailing\\",
+    "trailing two\\\\",
+    "C:\\Program Files\\",
+    "say \"hi\"",
+    "\"",
+    "back\\\"slash quote",
+    "\\\\server\\share\\",
+    "a\\\\\"b",
+    "it's 'single'",
+    "line one\nline two",
+    "中文 参数 ✓",
+    "  leading and trailing  ",
+    "%PATH% & | < > ^",
+};
+
+TEST(WindowsArguments, HardCasesArriveExactly) {
+    for (const auto& arg : kHardArguments) {
+        auto child = run_child("wsl", {arg, "next"});
+        ASSERT_TRUE(child) << child.error();
+        EXPECT_EQ(reported_arguments(child->out), (std::vector<std::string>{arg, "next"})) << "argument: " << arg;
+    }
+    auto all = run_child("wsl", kHardArguments);
+    ASSERT_TRUE(all) << all.error();
+    EXPECT_EQ(reported_arguments(all->out), kHardArguments);
+}
+
+TEST(WindowsArguments, WslRunnerPassesTheCommandTextAsOneArgument) {
+    const std::string command = "echo \"a b\" 'c d' $HOME \\ \t end\\";
+    auto without = shell::run_wsl_command(std::nullopt, command);
+    ASSERT_TRUE(without) << without.error();
+    EXPECT_EQ(reported_arguments(*without), (std::vector<std::string>{"--", "bash", "-c", command}));
+
+    auto with = shell::run_wsl_command_long(std::string("Ubuntu"), command + " 2>&1");
+    ASSERT_TRUE(with) << with.error();
+    EXPECT_EQ(reported_arguments(*with), (std::vector<std::string>{"-d", "Ubuntu", "--", "bash", "-c", command + " 2>&1"}));
+}
+
+}  // namespace

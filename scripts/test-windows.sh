@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# scripts/test-windows.sh: cross-compiles the back end for Windows into build-windows/ (all of
+# it but the window layer, plus orvane-invoke.exe, the stand-in wsl.exe and the Windows test
+# suite) and runs the suite under Wine in a fresh Wine prefix inside the build folder.
+# BUILD_DIR chooses another folder. No display is needed.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build_dir="$(realpath -m "${BUILD_DIR:-build-windows}")"
+prefix="$build_dir/third-party/prefix"
+
+start=$SECONDS
+scripts/windows/build-third-party.sh "$build_dir"
+third_party_done=$SECONDS
+
+exec 9>"/tmp/orvane-build-$(echo "$build_dir" | md5sum | cut -c1-8).lock"
+flock 9
+if [ ! -f "$build_dir/build.ninja" ]; then
+  cmake -S backend -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-Debug}" \
+    -DCMAKE_TOOLCHAIN_FILE="$PWD/backend/cmake/mingw-w64-x86_64.cmake" -DORVANE_THIRD_PARTY="$prefix" \
+    -DORVANE_BUILD_WINDOW=OFF >/dev/null
+fi
+cmake --build "$build_dir"
+build_done=$SECONDS
+
+# A fresh Wine prefix for every run; Wine's own first-start dialogs and downloads are off.
+export WINEPREFIX="$build_dir/wine-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
+unset DISPLAY WAYLAND_DISPLAY
+rm -rf "$WINEPREFIX"
+mkdir -p "$WINEPREFIX"
+wineserver --persistent=60  # one server for the whole run, not one per test program
+wineboot --init >/dev/null 2>&1
+status=0
+(cd "$build_dir" && ctest --output-on-failure -j "$(nproc)" -L windows) || status=$?
+wineserver --kill || true
+echo "windows: third-party $((third_party_done - start)) s, build $((build_done - third_party_done)) s," \
+  "tests $((SECONDS - build_done)) s"
+exit "$status"
