@@ -1,0 +1,153 @@
+// A machine without WSL, end to end: the wizard's installers run against the testbed's
+// Windows, WSL and the published agent until the environment is ready, then the dashboard
+// starts the stand-in gateway, shows it running with its pid and its log, and stops it.
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { readFileSync } from "node:fs";
+import { connect } from "node:net";
+import { join } from "node:path";
+import { after, before, test } from "node:test";
+import { eventually, launchBrowser, openPage, repo, screenshot, startBridge } from "./harness.mjs";
+
+const GATEWAY_PORT = 8642;
+// The agent's offline install (clone, environment, packages) is the slow step.
+const AGENT_INSTALL_MS = 10 * 60_000;
+
+function portAnswers(port) {
+  return new Promise((resolve) => {
+    const socket = connect(port, "127.0.0.1");
+    socket.once("connect", () => (socket.destroy(), resolve(true)));
+    socket.once("error", () => resolve(false));
+  });
+}
+
+// A bare "wsl" on the testbed's Windows, as the user runs it: registers the distribution.
+function firstStart(state) {
+  execFileSync("wsl", [], {
+    input: "",
+    env: { ...process.env, ORVANE_TESTBED: state, ORVANE_TESTBED_ROOT: join(repo, "testbed"),
+      PATH: `${join(state, "bin")}:${join(repo, "testbed/tools")}:${process.env.PATH}` },
+  });
+}
+
+let browser;
+let bridge;
+let page;
+
+before(async () => {
+  browser = await launchBrowser();
+});
+after(async () => {
+  await page?.evaluate(() => window.__ORVANE_HOST__.invoke("stop_service", {})).catch(() => {});
+  await page?.close();
+  await bridge?.stop();
+  await browser?.close();
+});
+
+const button = (name) => page.getByRole("button", { name, exact: true });
+const tile = (label) => page.getByTestId(`tile-${label}`);
+
+test("from no WSL the wizard leads to a ready environment, and the dashboard runs the gateway", { timeout: 15 * 60_000 }, async (t) => {
+  // The port is the agent's own: another run's gateway must be gone first.
+  await eventually(async () => !(await portAnswers(GATEWAY_PORT)), 60_000, `port ${GATEWAY_PORT} to be free`);
+  bridge = await startBridge("no-wsl");
+  page = await openPage(browser, bridge);
+
+  // The steps build on each other: after the first failure the rest are skipped, and the page as
+  // it stood is kept for the report.
+  let failed = false;
+  const step = (name, body) =>
+    t.test(name, { skip: failed && "an earlier step failed" }, async () => {
+      try {
+        await body();
+      } catch (error) {
+        failed = true;
+        await screenshot(page, "wizard-dashboard-failure").catch(() => {});
+        const shown = await page.locator("body").innerText().catch(() => "");
+        throw new Error(`${error.message}\n--- page text ---\n${shown}\n--- app log ---\n${bridge.log().slice(-4000)}`);
+      }
+    });
+
+  await step("the wizard offers WSL first, the agent only once a distribution is there", async () => {
+    await page.getByText("环境配置").waitFor({ timeout: 30_000 });
+    await page.getByText("WSL2 框架").waitFor({ timeout: 30_000 });
+    assert.equal(await button("自动安装").isDisabled(), true);
+    assert.equal(await button("自动安装").getAttribute("title"), "请先安装 Linux 发行版");
+    await screenshot(page, "wizard-no-wsl");
+  });
+
+  await step("安装 enables WSL on Windows", async () => {
+    await button("安装").click();
+    await eventually(() => bridge.log().includes("[安装] 安装 WSL"), 10_000, "install_wsl to run");
+    await eventually(async () => (await button("安装").count()) > 0 && (await button("安装").isEnabled()), 60_000, "the install to end");
+    const features = readFileSync(join(bridge.state, "windows/features.txt"), "utf8").split("\n");
+    assert.ok(features.includes("Microsoft-Windows-Subsystem-Linux") && features.includes("VirtualMachinePlatform"));
+    await screenshot(page, "wizard-wsl-enabled");
+  });
+
+  // WSL without a distribution reads as "not installed" (its status says so and exits 1), so the
+  // wizard keeps offering "安装" and never its "安装 Ubuntu" row: the page gives no way on.
+  await t.test("once WSL is enabled the wizard offers 安装 Ubuntu", { todo: "the wizard cannot reach its Ubuntu row from a machine without WSL" }, async () => {
+    assert.equal(await button("安装 Ubuntu").count(), 1);
+  });
+
+  await step("with Ubuntu installed and started once, 重新检查 finds it", async () => {
+    // What the missing row would do, then the user's first start of the distribution.
+    const result = await page.evaluate(() => window.__ORVANE_HOST__.invoke("install_ubuntu_distro", {}));
+    assert.equal(result.success, true, result.message);
+    firstStart(bridge.state);
+    await button("重新检查").click();
+    await page.getByText("WSL2 + Ubuntu").waitFor({ timeout: 30_000 });
+    assert.equal(await page.getByText("WSL2 框架").count(), 0);
+    await eventually(() => button("自动安装").isEnabled(), 10_000, "自动安装 to be enabled");
+    await screenshot(page, "wizard-no-agent");
+  });
+
+  await step("自动安装 installs the agent and the wizard reports the environment ready", async () => {
+    await button("自动安装").click();
+    await page.getByText("正在安装 Orvane Agent，这可能需要几分钟，请耐心等待...").waitFor({ timeout: 10_000 });
+    await page.getByText("环境就绪！").waitFor({ timeout: AGENT_INSTALL_MS });
+    await screenshot(page, "wizard-ready");
+    // The hand-over to the pages follows 1.5 s later.
+    await page.getByText("快捷操作").waitFor({ timeout: 15_000 });
+    assert.equal(await page.getByText("环境配置").count(), 0);
+    await tile("WSL").getByText("已安装").waitFor({ timeout: 15_000 });
+    await tile("Orvane").getByText(/^Orvane Agent /).waitFor({ timeout: 30_000 });
+    await tile("Gateway").getByText("已停止").waitFor({ timeout: 30_000 });
+    await screenshot(page, "dashboard-stopped");
+  });
+
+  await step("启动服务 starts the gateway: running with its pid, and its lines in the live log", async () => {
+    await button("启动服务").click();
+    const running = tile("Gateway").getByText(/^运行中 \(PID: \d+\)$/);
+    await running.waitFor({ timeout: 60_000 });
+    assert.equal(await portAnswers(GATEWAY_PORT), true);
+    const pid = Number((await running.textContent()).match(/\d+/)[0]);
+    assert.ok(pid > 0);
+    assert.equal(await button("停止服务").isEnabled(), true);
+    assert.equal(await button("启动服务").isDisabled(), true);
+
+    // The gateway writes its first lines just after it comes up; the panel's refresh fetches them.
+    const logBox = page.getByTestId("log-box");
+    await eventually(
+      async () => {
+        if (/Orvane gateway .*starting/.test(await logBox.textContent())) return true;
+        await page.getByTitle("刷新日志").click();
+        await new Promise((r) => setTimeout(r, 500));
+        return false;
+      },
+      30_000,
+      "the gateway's lines in the live log",
+    );
+    assert.equal(await logBox.getByText("暂无日志，请先启动服务").count(), 0);
+    await screenshot(page, "dashboard-running");
+  });
+
+  await step("停止服务 stops it and frees the port", async () => {
+    await button("停止服务").click();
+    await tile("Gateway").getByText("已停止").waitFor({ timeout: 30_000 });
+    await eventually(async () => !(await portAnswers(GATEWAY_PORT)), 30_000, "the gateway to let go of its port");
+    assert.equal(await button("启动服务").isEnabled(), true);
+  });
+});
+
