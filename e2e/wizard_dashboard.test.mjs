@@ -56,6 +56,7 @@ test("from no WSL the wizard leads to a ready environment, and the dashboard run
   // The steps build on each other: after the first failure the rest are skipped, and the page as
   // it stood is kept for the report.
   let failed = false;
+  let stoppedPid;
   const step = (name, body) =>
     t.test(name, { skip: failed && "an earlier step failed" }, async () => {
       try {
@@ -124,6 +125,7 @@ test("from no WSL the wizard leads to a ready environment, and the dashboard run
     assert.equal(await portAnswers(GATEWAY_PORT), true);
     const pid = Number((await running.textContent()).match(/\d+/)[0]);
     assert.ok(pid > 0);
+    process.kill(pid, 0); // the tile's pid is the listening gateway's, a live process on this machine
     assert.equal(await button("停止服务").isEnabled(), true);
     assert.equal(await button("启动服务").isDisabled(), true);
 
@@ -139,7 +141,9 @@ test("from no WSL the wizard leads to a ready environment, and the dashboard run
       30_000,
       "the gateway's lines in the live log",
     );
+    await logBox.getByText(`API server listening on http://127.0.0.1:${GATEWAY_PORT}`).waitFor();
     assert.equal(await logBox.getByText("暂无日志，请先启动服务").count(), 0);
+    stoppedPid = pid;
     await screenshot(page, "dashboard-running");
   });
 
@@ -148,6 +152,7 @@ test("from no WSL the wizard leads to a ready environment, and the dashboard run
     await tile("Gateway").getByText("已停止").waitFor({ timeout: 30_000 });
     await eventually(async () => !(await portAnswers(GATEWAY_PORT)), 30_000, "the gateway to let go of its port");
     assert.equal(await button("启动服务").isEnabled(), true);
+    assert.throws(() => process.kill(stoppedPid, 0), { code: "ESRCH" });
   });
 });
 
