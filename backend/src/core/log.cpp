@@ -73,7 +73,13 @@ std::string local_time_now() {
 
 void append_to_file(const std::filesystem::path& file, std::string_view text) {
     // Opened, appended with one write and closed per record; every failure is ignored.
-    if (std::FILE* f = std::fopen(file.string().c_str(), "ab")) {
+#ifdef _WIN32
+    // The path's own UTF-16: a narrow name would go through the ANSI code page.
+    std::FILE* f = _wfopen(file.c_str(), L"ab");
+#else
+    std::FILE* f = std::fopen(file.c_str(), "ab");
+#endif
+    if (f) {
         std::fwrite(text.data(), 1, text.size(), f);
         std::fclose(f);
     }

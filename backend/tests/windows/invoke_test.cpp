@@ -57,8 +57,6 @@ TEST(WindowsInvoke, DistributionsAnsweredAndLoggedUnderTheProfile) {
 
 TEST(WindowsInvoke, SystemInfoCountsProcessorsAsWindowsReportsThem) {
     auto a = invoke("get_system_info");
-    if (a.line.contains("err") && a.line["err"].get<std::string>().find("not found") != std::string::npos)
-        GTEST_SKIP() << "get_system_info is not registered yet: " << a.line.dump();
     ASSERT_EQ(a.exit_code, 0) << a.line.dump();
     const Json& info = a.line["ok"];
     EXPECT_EQ(info["os"], "windows");
