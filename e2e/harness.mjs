@@ -35,19 +35,28 @@ export async function startBridge(scenario = "fresh", { prepare = "true" } = {})
   const state = join(root, "state");
   const profile = join(root, "profile");
   mkdirSync(profile);
-  const child = spawn(
-    "bash",
-    ["-c", '. "$1/testbed/activate" "$2" "$3" >/dev/null && export HOME="$4" && eval "$6" && exec "$5" --dist "$1/dist"', "_",
-      repo, state, scenario, profile, bridgeBinary, prepare],
-    { stdio: ["ignore", "pipe", "ignore"] },
-  );
-  const url = await new Promise((resolveUrl, reject) => {
-    const lines = createInterface({ input: child.stdout });
-    lines.once("line", (line) => resolveUrl(line.trim()));
-    child.once("exit", (code) => reject(new Error(`the test bridge ended with ${code} before it listened`)));
-  });
+  // First start: lay the scenario out. A restart keeps the state and only sets the environment up.
+  const layOut = '. "$1/testbed/activate" "$2" "$3" >/dev/null';
+  const keep = 'export ORVANE_TESTBED="$2" ORVANE_TESTBED_ROOT="$1/testbed" && export PATH="$2/bin:$1/testbed/tools:$PATH" && . "$1/testbed/settings.sh"';
+  const launch = async (setup, line) => {
+    const child = spawn(
+      "bash",
+      ["-c", `${setup} && export HOME="$4" && eval "$6" && exec "$5" --dist "$1/dist"`, "_",
+        repo, state, scenario, profile, bridgeBinary, line],
+      { stdio: ["ignore", "pipe", "ignore"] },
+    );
+    const url = await new Promise((resolveUrl, reject) => {
+      const lines = createInterface({ input: child.stdout });
+      lines.once("line", (l) => resolveUrl(l.trim()));
+      child.once("exit", (code) => reject(new Error(`the test bridge ended with ${code} before it listened`)));
+    });
+    return { child, url };
+  };
+  let { child, url } = await launch(layOut, prepare);
   return {
-    url,
+    get url() {
+      return url;
+    },
     state,
     logFile: join(profile, ".orvane-manager/logs/app.log"),
     log() {
@@ -55,6 +64,13 @@ export async function startBridge(scenario = "fresh", { prepare = "true" } = {})
     },
     async opened() {
       return (await fetch(new URL("__orvane/opened", url))).json();
+    },
+    // Ends the back end and starts it again on the same state, as a user restarting the program.
+    async restart() {
+      const ended = new Promise((done) => child.once("exit", done));
+      child.kill("SIGTERM");
+      await ended;
+      ({ child, url } = await launch(keep, "true"));
     },
     async stop() {
       const ended = new Promise((done) => child.once("exit", done));

@@ -80,24 +80,22 @@ test("from no WSL the wizard leads to a ready environment, and the dashboard run
   await step("安装 enables WSL on Windows", async () => {
     await button("安装").click();
     await eventually(() => bridge.log().includes("[安装] 安装 WSL"), 10_000, "install_wsl to run");
-    await eventually(async () => (await button("安装").count()) > 0 && (await button("安装").isEnabled()), 60_000, "the install to end");
+    // Once WSL is on, its row gives way to the distribution's.
+    await eventually(async () => (await button("安装 Ubuntu").count()) > 0, 60_000, "the install to end");
     const features = readFileSync(join(bridge.state, "windows/features.txt"), "utf8").split("\n");
     assert.ok(features.includes("Microsoft-Windows-Subsystem-Linux") && features.includes("VirtualMachinePlatform"));
     await screenshot(page, "wizard-wsl-enabled");
   });
 
-  // WSL without a distribution reads as "not installed" (its status says so and exits 1), so the
-  // wizard keeps offering "安装" and never its "安装 Ubuntu" row: the page gives no way on.
-  await t.test("once WSL is enabled the wizard offers 安装 Ubuntu", { todo: "the wizard cannot reach its Ubuntu row from a machine without WSL" }, async () => {
-    assert.equal(await button("安装 Ubuntu").count(), 1);
-  });
-
-  await step("with Ubuntu installed and started once, 重新检查 finds it", async () => {
-    // What the missing row would do, then the user's first start of the distribution.
-    const result = await page.evaluate(() => window.__ORVANE_HOST__.invoke("install_ubuntu_distro", {}));
-    assert.equal(result.success, true, result.message);
+  await step("once WSL is enabled, 安装 Ubuntu installs the distribution; after its first start and a restart of the program it is found", async () => {
+    await button("安装 Ubuntu").click();
+    const pending = join(bridge.state, "distros", ".pending-first-start.txt");
+    await eventually(() => { try { return readFileSync(pending, "utf8").includes("Ubuntu"); } catch { return false; } }, 120_000, "the distribution to be installed");
     firstStart(bridge.state);
-    await button("重新检查").click();
+    // The distribution list is read once per run of the program: the user starts it again.
+    await bridge.restart();
+    await page.close();
+    page = await openPage(browser, bridge);
     await page.getByText("WSL2 + Ubuntu").waitFor({ timeout: 30_000 });
     assert.equal(await page.getByText("WSL2 框架").count(), 0);
     await eventually(() => button("自动安装").isEnabled(), 10_000, "自动安装 to be enabled");
@@ -152,7 +150,15 @@ test("from no WSL the wizard leads to a ready environment, and the dashboard run
     await tile("Gateway").getByText("已停止").waitFor({ timeout: 30_000 });
     await eventually(async () => !(await portAnswers(GATEWAY_PORT)), 30_000, "the gateway to let go of its port");
     assert.equal(await button("启动服务").isEnabled(), true);
-    assert.throws(() => process.kill(stoppedPid, 0), { code: "ESRCH" });
+    // Gone, or ended and waiting only to be reaped.
+    const ended = () => {
+      try {
+        return readFileSync(`/proc/${stoppedPid}/stat`, "utf8").split(") ")[1].startsWith("Z");
+      } catch {
+        return true;
+      }
+    };
+    await eventually(ended, 15_000, "the gateway process to end");
   });
 });
 

@@ -9,19 +9,21 @@ using orvane_test::write_file;
 using namespace installer_test;
 
 TEST(CheckEnvironment, WithoutADistributionNothingRunsInWsl) {
-    // The testbed's WSL without a distribution answers its status with the notice that none is
-    // installed, which the probe reads as WSL not installed.
-    const auto expected = Json::parse(R"({"wsl_installed":false,"wsl_distro":null,"python_installed":false,
+    // Without WSL every probe is negative; WSL without a distribution is installed, and
+    // nothing can run inside it.
+    auto expected = Json::parse(R"({"wsl_installed":false,"wsl_distro":null,"python_installed":false,
         "python_version":null,"orvane_installed":false,"orvane_version":null,"openai_sdk_version":null,
         "config_dir_exists":false,"model_configured":false,"api_key_configured":false,"ai_configured":false,
         "ready":false,"os":"windows"})");
     for (const char* scenario : {"no-wsl", "no-distro"}) {
+        const bool wsl = std::string_view(scenario) == "no-distro";
+        expected["wsl_installed"] = wsl;
         Testbed tb(scenario);
         const auto r = tb.invoke("check_environment");
         ASSERT_TRUE(r.ok) << r.error;
         EXPECT_EQ(r.value, expected) << scenario;
         EXPECT_FALSE(ran_in_wsl(tb)) << scenario;
-        EXPECT_TRUE(logged(tb, "[环境] WSL 已安装: false")) << scenario;
+        EXPECT_TRUE(logged(tb, wsl ? "[环境] WSL 已安装: true" : "[环境] WSL 已安装: false")) << scenario;
         EXPECT_TRUE(logged(tb, "[环境] WSL 发行版: None")) << scenario;
     }
 }
