@@ -80,6 +80,7 @@ describe("logs page", () => {
   test("shows the gateway's lines numbered and clears them", async () => {
     const page = await openAt("日志", WRITE_GATEWAY_LOG);
     await page.getByText(`(${GATEWAY_LINES.length} 行)`).waitFor({ timeout: 30000 });
+    await eventually(async () => (await page.getByTestId("line-number").count()) === GATEWAY_LINES.length, 30000, "the numbered lines");
     assert.deepEqual(await page.getByTestId("line-number").allTextContents(), ["   1", "   2", "   3", "   4", "   5"]);
     assert.deepEqual(await page.getByTestId("line-text").allTextContents(), GATEWAY_LINES);
     await screenshot(page, "logs");
