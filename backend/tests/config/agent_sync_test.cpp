@@ -1,6 +1,7 @@
 // The sync's pure parts: provider kinds, the fixed sections and how they replace the old ones.
 #include <gtest/gtest.h>
 
+#include "config/initial_template.hpp"
 #include "commands/config/agent_sync.hpp"
 #include "commands/config/config_json.hpp"
 #include "commands/config/config_yaml.hpp"
@@ -10,44 +11,6 @@ using namespace orvane_manager;
 using namespace orvane_manager::commands::config;
 
 namespace {
-
-const char* kTemplate = R"(model:
-  default: openrouter/anthropic/claude-sonnet-4
-  provider: openrouter
-
-terminal:
-  backend: local
-  cwd: /mnt/c/Users/Administrator
-  timeout: 180
-  shell_cmd: "powershell.exe -NoProfile -Command"
-  env:
-    PATH: "/mnt/c/Windows:/mnt/c/Windows/System32"
-
-browser:
-  backend: playwright
-  headless: false
-  browser: chromium
-
-file:
-  base_dir: /mnt/c/Users/Administrator
-
-memory:
-  memory_enabled: true
-  user_profile_enabled: true
-  memory_char_limit: 2200
-  user_char_limit: 1375
-
-display:
-  tool_progress: all
-
-skills:
-  enabled:
-    - web
-    - terminal
-    - file
-    - browser
-    - memory
-)";
 
 const std::string kSections = synced_sections("m", "custom", "u");
 
@@ -91,7 +54,7 @@ TEST(AgentSync, TheSectionsAreTheFixedTextAndAnyValueReadsBack) {
 }
 
 TEST(AgentSync, OtherEntriesOfTheFileAreKept) {
-    const auto merged = merge_synced_sections(kTemplate, kSections);
+    const auto merged = merge_synced_sections(kInitialTemplate, kSections);
     EXPECT_EQ(merged, kSections + R"(
 browser:
   backend: playwright

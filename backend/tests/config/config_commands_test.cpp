@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "config/initial_template.hpp"
 #include "support/testbed.hpp"
 
 using namespace orvane_test;
@@ -14,44 +15,6 @@ const char* kAllUnset =
     R"({"model":null,"terminal":null,"memory":null,"display":null,"tts":null,"stt":null,"mcp_servers":null,"skills":null})";
 
 // The file that the initial configuration writes.
-const char* kInitialTemplate = R"(model:
-  default: openrouter/anthropic/claude-sonnet-4
-  provider: openrouter
-
-terminal:
-  backend: local
-  cwd: /mnt/c/Users/Administrator
-  timeout: 180
-  shell_cmd: "powershell.exe -NoProfile -Command"
-  env:
-    PATH: "/mnt/c/Windows:/mnt/c/Windows/System32"
-
-browser:
-  backend: playwright
-  headless: false
-  browser: chromium
-
-file:
-  base_dir: /mnt/c/Users/Administrator
-
-memory:
-  memory_enabled: true
-  user_profile_enabled: true
-  memory_char_limit: 2200
-  user_char_limit: 1375
-
-display:
-  tool_progress: all
-
-skills:
-  enabled:
-    - web
-    - terminal
-    - file
-    - browser
-    - memory
-)";
-
 struct ConfigFile {
     Testbed tb{"fresh"};
     std::filesystem::path home() const { return tb.distro_home() / ".orvane"; }
