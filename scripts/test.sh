@@ -5,7 +5,25 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs="$(nproc)"
 status=0
-step() { printf '\n==== %s ====\n' "$*"; }
+# Each step's duration, printed at the end however the run ends.
+durations=()
+current=""
+end_step() {
+  [ -n "$current" ] && durations+=("$(printf '%6d s  %s' $((SECONDS - started)) "$current")")
+  current=""
+}
+print_durations() {
+  end_step
+  printf '\n==== durations ====\n'
+  printf '%s\n' "${durations[@]}"
+  printf '%6d s  total\n' "$SECONDS"
+}
+trap print_durations EXIT
+step() {
+  end_step
+  printf '\n==== %s ====\n' "$*"
+  current="$*" started=$SECONDS
+}
 run() { "$@" || { echo "FAILED: $*"; status=1; }; }
 
 step "dependencies"

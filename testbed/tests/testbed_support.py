@@ -1,14 +1,11 @@
 """Shared helpers of the testbed's own tests: a fresh state directory per test, commands run
 inside its distribution through the wsl stand-in, and the stand-in agent's sources."""
 
-import os
 import shutil
-import signal
 import socket
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
 from pathlib import Path
 
@@ -61,17 +58,8 @@ class Testbed:
         return self.wsl(ACTIVATE_VENV + "orvane " + words, input=input)
 
     def close(self):
-        pids = []
-        for pid_file in (self.state / "run").glob("*.pid"):
-            try:
-                pid = int(pid_file.read_text())
-                os.kill(pid, signal.SIGTERM)
-                pids.append(pid)
-            except (OSError, ValueError):
-                pass
-        deadline = time.monotonic() + 5
-        while time.monotonic() < deadline and any(os.path.exists("/proc/%d" % p) for p in pids):
-            time.sleep(0.05)
+        # Ends what the stand-ins started here and waits for it, then removes the folder.
+        subprocess.run([str(TESTBED / "stop")], env=self.env, check=False)
         shutil.rmtree(self.state, ignore_errors=True)
 
 
