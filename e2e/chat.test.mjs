@@ -5,7 +5,7 @@ import { writeFileSync } from "node:fs";
 import { connect } from "node:net";
 import { join } from "node:path";
 import { after, afterEach, before, beforeEach, describe, test } from "node:test";
-import { eventually, launchBrowser, openPage, screenshot, startBridge } from "./harness.mjs";
+import { eventually, launchBrowser, openPage, screenshot, startBridge, watchCalls } from "./harness.mjs";
 
 const GATEWAY_PORT = 8642;
 const INPUT = "输入消息... (Enter 发送, Shift+Enter 换行)";
@@ -90,6 +90,7 @@ describe("chat with the stand-in gateway", () => {
     await page.getByText("快捷操作").waitFor({ timeout: 30000 });
     await openChat();
     await page.getByText("Echo (turn 2): again").waitFor({ timeout: 15000 });
+    await page.locator('[data-testid="message"]').nth(3).waitFor();
     assert.equal(await page.locator('[data-testid="message"]').count(), 4);
   });
 
@@ -109,6 +110,7 @@ describe("chat with the stand-in gateway", () => {
 
   test("a slow answer shows the 15-second notice, then the running tasks; stop ends the polls", async () => {
     writeFileSync(join(bridge.state, "gateway-switches.json"), JSON.stringify({ delay_seconds: 60 }));
+    const calls = watchCalls(page);
     await openChat();
     await send("take your time");
     await page.getByText("正在思考...").waitFor({ timeout: 10000 });
@@ -120,8 +122,12 @@ describe("chat with the stand-in gateway", () => {
 
     await page.getByTitle("停止生成").click();
     await page.getByTitle("发送消息").waitFor();
+    // A poll sent just before the stop is logged by the time it is answered.
+    await eventually(() => calls.waiting("get_running_tasks") === 0, 15000, "the last poll's answer");
+    const sent = calls.sent("get_running_tasks");
     const polls = countOf(bridge.log(), TASK_POLL_LINE);
     await new Promise((resolve) => setTimeout(resolve, 11000));
+    assert.equal(calls.sent("get_running_tasks"), sent);
     assert.equal(countOf(bridge.log(), TASK_POLL_LINE), polls);
   });
 });

@@ -2,12 +2,13 @@
 // opened in Debian's chromium through playwright-core with the host object installed before
 // the page's own scripts, exactly as the window installs it.
 import { spawn } from "node:child_process";
-import { mkdtempSync, readFileSync, rmSync, existsSync, mkdirSync } from "node:fs";
+import { mkdtempSync, readFileSync, existsSync, mkdirSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { createInterface } from "node:readline";
 import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
+import { endProcessGroup, removeFolder, stopTestbed } from "./processes.mjs";
 
 export const repo = resolve(dirname(fileURLToPath(import.meta.url)), "..");
 const bridgeBinary = process.env.ORVANE_TEST_BRIDGE ?? join(repo, "build/bin/orvane-test-bridge");
@@ -43,7 +44,8 @@ export async function startBridge(scenario = "fresh", { prepare = "true" } = {})
       "bash",
       ["-c", `${setup} && export HOME="$4" && eval "$6" && exec "$5" --dist "$1/dist"`, "_",
         repo, state, scenario, profile, bridgeBinary, line],
-      { stdio: ["ignore", "pipe", "ignore"] },
+      // A process group of its own, so that the commands it still runs end with it.
+      { stdio: ["ignore", "pipe", "ignore"], detached: true },
     );
     const url = await new Promise((resolveUrl, reject) => {
       const lines = createInterface({ input: child.stdout });
@@ -66,19 +68,16 @@ export async function startBridge(scenario = "fresh", { prepare = "true" } = {})
       return (await fetch(new URL("__orvane/opened", url))).json();
     },
     // Ends the back end and starts it again on the same state, as a user restarting the program.
+    // The stand-ins it started (the gateway, the mirror) keep running, as they would.
     async restart() {
-      const ended = new Promise((done) => child.once("exit", done));
-      child.kill("SIGTERM");
-      await ended;
+      await endProcessGroup(child);
       ({ child, url } = await launch(keep, "true"));
     },
+    // Ends the bridge with the commands still in flight, then the stand-ins, then removes the folder.
     async stop() {
-      const ended = new Promise((done) => child.once("exit", done));
-      child.kill("SIGTERM");
-      await ended;
-      spawn("bash", ["-c", 'for f in "$1"/run/*.pid; do [ -f "$f" ] && kill "$(cat "$f")" 2>/dev/null; done; true', "_", state]);
-      // A child of a command still in flight may write into the state folder for a moment.
-      rmSync(root, { recursive: true, force: true, maxRetries: 10 });
+      await endProcessGroup(child);
+      await stopTestbed(repo, state);
+      removeFolder(root);
     },
   };
 }
@@ -96,7 +95,7 @@ export async function launchBrowser() {
     context,
     async close() {
       await context.close();
-      rmSync(userDataDir, { recursive: true, force: true });
+      removeFolder(userDataDir);
     },
   };
 }
@@ -127,4 +126,38 @@ export async function eventually(predicate, ms = 15000, what = "condition") {
     await new Promise((r) => setTimeout(r, 100));
   }
   throw new Error(`timed out waiting for ${what}`);
+}
+
+// The page's calls of the host object as they go to the bridge, by command: how many were sent
+// and how many are still waiting for their answer (the back end logs a call before it answers).
+export function watchCalls(page) {
+  const sent = new Map();
+  const waiting = new Map();
+  const commandOf = (request) => {
+    if (!request.url().endsWith("/__orvane/bridge")) return null;
+    try {
+      return JSON.parse(request.postData() ?? "").command ?? null;
+    } catch {
+      return null;
+    }
+  };
+  const add = (map, key, n) => map.set(key, (map.get(key) ?? 0) + n);
+  page.on("request", (request) => {
+    const command = commandOf(request);
+    if (command) add(sent, command, 1), add(waiting, command, 1);
+  });
+  const answered = (request) => {
+    const command = commandOf(request);
+    if (command) add(waiting, command, -1);
+  };
+  page.on("requestfinished", answered);
+  page.on("requestfailed", answered);
+  return {
+    sent: (command) => sent.get(command) ?? 0,
+    waiting: (command) => waiting.get(command) ?? 0,
+    // Waits until `command` was sent more than `before` times and every one has its answer.
+    async answered(command, before, ms = 30000) {
+      await eventually(() => this.sent(command) > before && this.waiting(command) === 0, ms, `the answer of ${command}`);
+    },
+  };
 }

@@ -4,7 +4,7 @@ import assert from "node:assert/strict";
 import { existsSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import { after, afterEach, before, describe, test } from "node:test";
-import { eventually, launchBrowser, openPage, screenshot, startBridge } from "./harness.mjs";
+import { eventually, launchBrowser, openPage, screenshot, startBridge, watchCalls } from "./harness.mjs";
 
 // The mirror's address and CA are read from its state at activation, so settings come again.
 const START_MIRROR = '"$ORVANE_TESTBED_ROOT/mirror/start" >/dev/null && . "$ORVANE_TESTBED_ROOT/settings.sh" >/dev/null';
@@ -30,23 +30,27 @@ afterEach(async () => {
 async function openAt(navLabel, prepare) {
   bridge = await startBridge("installed", { prepare });
   const page = await openPage(browser, bridge);
+  const calls = watchCalls(page);
   await page.getByText("快捷操作").waitFor({ timeout: 30000 });
   await page.getByRole("navigation").getByRole("button", { name: navLabel }).click();
-  return page;
+  return { page, calls };
 }
 
 const skillCard = (page, name) =>
   page.getByTestId("skill-card").filter({ has: page.locator("h3", { hasText: new RegExp(`^${name}$`) }) });
+const shownSkills = (page) => page.getByTestId("skill-card").locator("h3").allTextContents();
+const mirrorRequests = () => readFileSync(join(bridge.state, "mirror/requests.log"), "utf8");
 
 describe("skills page", () => {
   test("lists, browses, installs, inspects and removes skills, and searches the mirror", async () => {
-    const page = await openAt("技能管理", START_MIRROR);
+    const { page, calls } = await openAt("技能管理", START_MIRROR);
     await page.getByRole("button", { name: "已安装 (3)" }).waitFor({ timeout: 30000 });
     for (const name of ["github-issues", "pdf", "web-search"]) await skillCard(page, name).waitFor();
 
     // The hub marks what is installed; installing docx moves it to the installed list.
     await page.getByRole("button", { name: "浏览 Hub" }).click();
     await skillCard(page, "docx").getByRole("button", { name: "安装" }).waitFor({ timeout: 30000 });
+    await skillCard(page, "pdf").waitFor();  // listed on the hub, with no 安装 as it is installed
     assert.equal(await skillCard(page, "pdf").getByRole("button", { name: "安装" }).count(), 0);
     await skillCard(page, "docx").getByRole("button", { name: "安装" }).click();
     await eventually(async () => (await skillCard(page, "docx").getByRole("button", { name: "安装" }).count()) === 0, 30000, "docx installed");
@@ -57,20 +61,29 @@ describe("skills page", () => {
     await skillCard(page, "docx").getByRole("button", { name: "详情" }).click();
     const dialog = page.getByRole("dialog");
     await dialog.getByText("Orvane Team").waitFor({ timeout: 30000 });
+    await dialog.getByText("MIT", { exact: true }).waitFor();
     assert.equal(await dialog.getByText("MIT", { exact: true }).count(), 1);
     await screenshot(page, "skills-detail");
     await dialog.getByRole("button", { name: "移除" }).click();
     await page.getByRole("button", { name: "已安装 (3)" }).waitFor({ timeout: 30000 });
     assert.equal(await skillCard(page, "docx").count(), 0);
 
-    // The mirror source lists and searches over HTTPS through the back end.
+    // The mirror source lists and searches over HTTPS through the back end. The last answer to
+    // arrive fills the list, so each step waits for its own answer: the hub's listing, then the
+    // mirror's (csv-analyst is only there), then the search's (pdf-tools alone; the mirror
+    // records a request before it answers).
+    const hubListings = calls.sent("browse_skills");
     await page.getByRole("button", { name: "浏览 Hub" }).click();
+    await calls.answered("browse_skills", hubListings);
     await page.getByRole("button", { name: "ClawHub镜像" }).click();
+    await eventually(async () => {
+      const shown = await shownSkills(page);
+      return shown.includes("csv-analyst") && !shown.includes("docx");
+    }, 30000, "the mirror's listing");
+    assert.match(mirrorRequests(), /\/v1\/skills\?page=1&size=27\n/);
     await page.getByPlaceholder("搜索技能...").fill("pdf");
-    await skillCard(page, "pdf-tools").waitFor({ timeout: 30000 });
-    const requests = readFileSync(join(bridge.state, "mirror/requests.log"), "utf8");
-    assert.match(requests, /\/v1\/skills\?page=1&size=27\n/);
-    assert.match(requests, /\/v1\/skills\?page=1&size=27&search=pdf\n/);
+    await eventually(async () => (await shownSkills(page)).join() === "pdf-tools", 30000, "the search's answer");
+    assert.match(mirrorRequests(), /\/v1\/skills\?page=1&size=27&search=pdf\n/);
     await screenshot(page, "skills-mirror");
     await page.close();
   });
@@ -78,7 +91,7 @@ describe("skills page", () => {
 
 describe("logs page", () => {
   test("shows the gateway's lines numbered and clears them", async () => {
-    const page = await openAt("日志", WRITE_GATEWAY_LOG);
+    const { page } = await openAt("日志", WRITE_GATEWAY_LOG);
     await page.getByText(`(${GATEWAY_LINES.length} 行)`).waitFor({ timeout: 30000 });
     await eventually(async () => (await page.getByTestId("line-number").count()) === GATEWAY_LINES.length, 30000, "the numbered lines");
     assert.deepEqual(await page.getByTestId("line-number").allTextContents(), ["   1", "   2", "   3", "   4", "   5"]);

@@ -72,8 +72,8 @@ test("from no WSL the wizard leads to a ready environment, and the dashboard run
   await step("the wizard offers WSL first, the agent only once a distribution is there", async () => {
     await page.getByText("环境配置").waitFor({ timeout: 30_000 });
     await page.getByText("WSL2 框架").waitFor({ timeout: 30_000 });
+    await page.locator('button[title="请先安装 Linux 发行版"]', { hasText: "自动安装" }).waitFor({ timeout: 30_000 });
     assert.equal(await button("自动安装").isDisabled(), true);
-    assert.equal(await button("自动安装").getAttribute("title"), "请先安装 Linux 发行版");
     await screenshot(page, "wizard-no-wsl");
   });
 

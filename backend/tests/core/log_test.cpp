@@ -6,6 +6,7 @@
 #include "core/log.hpp"
 #include "core/log_filter.hpp"
 #include "core/panic.hpp"
+#include "support/own_process.hpp"
 #include "support/testbed.hpp"
 
 using namespace orvane_manager;
@@ -44,6 +45,7 @@ TEST(LogFilter, DirectivesChooseTheMostSpecificTarget) {
 }
 
 TEST(LogFile, AppendsRecordsAndKeepsTrailingBreakInFileOnly) {
+    if (!orvane_test::in_own_process()) return;  // the log is installed once per process
     orvane_test::Testbed tb("fresh");
     const auto file = tb.profile() / "app.log";
     log::install(file, "info");

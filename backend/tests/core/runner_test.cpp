@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/log.hpp"
+#include "support/own_process.hpp"
 #include "support/testbed.hpp"
 #include "utils/quote.hpp"
 #include "utils/shell.hpp"
@@ -72,6 +73,7 @@ TEST(Runner, PowershellRunsTheScriptAsOneArgument) {
 }
 
 TEST(RunnerLog, DebugShowsOutputsButNeverASecret) {
+    if (!orvane_test::in_own_process()) return;  // the log is installed once per process
     orvane_test::Testbed tb("fresh");
     tb.activate_in_process();
     const auto file = tb.profile() / "app.log";

@@ -41,8 +41,9 @@ Testbed::Testbed(const std::string& scenario) {
 }
 
 Testbed::~Testbed() {
-    // Stops whatever the scenario started (gateways), then removes the folder.
-    bash("for f in \"$ORVANE_TESTBED\"/run/*.pid; do [ -f \"$f\" ] && kill $(cat \"$f\") 2>/dev/null; done; true");
+    // Stops whatever the stand-ins started (gateways, the mirror) and waits for it, then
+    // removes the folder.
+    bash("\"$ORVANE_TESTBED_ROOT/stop\"");
     std::error_code ignored;
     std::filesystem::remove_all(root_, ignored);
 }
@@ -61,7 +62,8 @@ void Testbed::switch_scenario(const std::string& scenario) {
 
 std::string Testbed::bash(const std::string& script, int* exit_code) const {
     // The environment of an active testbed, without laying the scenario out again.
-    std::string prelude = "export HOME=" + bash_word(profile_.string()) + "; ";
+    // The log filter is the test's to choose, never the caller's.
+    std::string prelude = "unset ORVANE_LOG; export HOME=" + bash_word(profile_.string()) + "; ";
     for (const auto& [k, v] : env) prelude += "export " + k + "=" + bash_word(v) + "; ";
     prelude += "export ORVANE_TESTBED=" + bash_word(state_.string()) + " ORVANE_TESTBED_ROOT=" +
                bash_word((source_dir() / "testbed").string()) + "; ";
