@@ -24,7 +24,7 @@ std::map<std::string, std::string> exchange(const orvane_test::Testbed& tb, cons
         "  if [ \"$method\" = POST ]; then r=$(curl -s -w ' %{http_code}' -X POST --data-binary \"$body\" \"${url%/}$path\")\n"
         "  else r=$(curl -s --path-as-is -w ' %{http_code}' \"${url%/}$path\"); fi\n"
         "  printf '%s %s %s\\n' \"$name\" \"${r##* }\" \"${r% *}\" | head -1\n"
-        "done <<'EOF'\n" + requests + "EOF\nkill $pid\n";
+        "done <<'EOF'\n" + requests + "EOF\nkill $pid; wait $pid; rm -f \"$out\"\n";
     std::map<std::string, std::string> responses;
     std::istringstream lines(tb.bash(script));
     for (std::string line; std::getline(lines, line);) {
