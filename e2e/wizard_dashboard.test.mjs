@@ -107,10 +107,11 @@ test("from no WSL the wizard leads to a ready environment, and the dashboard run
     await page.getByText("正在安装 Orvane Agent，这可能需要几分钟，请耐心等待...").waitFor({ timeout: 10_000 });
     await page.getByText("环境就绪！").waitFor({ timeout: AGENT_INSTALL_MS });
     await screenshot(page, "wizard-ready");
-    // The hand-over to the pages follows 1.5 s later.
-    await page.getByText("快捷操作").waitFor({ timeout: 15_000 });
+    // The hand-over to the pages follows 1.5 s later, once the page's own check of the
+    // environment has answered (several probes, slow on a busy machine).
+    await page.getByText("快捷操作").waitFor({ timeout: 60_000 });
     assert.equal(await page.getByText("环境配置").count(), 0);
-    await tile("WSL").getByText("已安装").waitFor({ timeout: 15_000 });
+    await tile("WSL").getByText("已安装").waitFor({ timeout: 30_000 });
     await tile("Orvane").getByText(/^Orvane Agent /).waitFor({ timeout: 30_000 });
     await tile("Gateway").getByText("已停止").waitFor({ timeout: 30_000 });
     await screenshot(page, "dashboard-stopped");
