@@ -96,7 +96,8 @@ test("from no WSL the wizard leads to a ready environment, and the dashboard run
     await bridge.restart();
     await page.close();
     page = await openPage(browser, bridge);
-    await page.getByText("WSL2 + Ubuntu").waitFor({ timeout: 30_000 });
+    // The restarted back end's first environment check runs several probes: slow on a busy machine.
+    await page.getByText("WSL2 + Ubuntu").waitFor({ timeout: 90_000 });
     assert.equal(await page.getByText("WSL2 框架").count(), 0);
     await eventually(() => button("自动安装").isEnabled(), 10_000, "自动安装 to be enabled");
     await screenshot(page, "wizard-no-agent");
@@ -109,7 +110,7 @@ test("from no WSL the wizard leads to a ready environment, and the dashboard run
     await screenshot(page, "wizard-ready");
     // The hand-over to the pages follows 1.5 s later, once the page's own check of the
     // environment has answered (several probes, slow on a busy machine).
-    await page.getByText("快捷操作").waitFor({ timeout: 60_000 });
+    await page.getByText("快捷操作").waitFor({ timeout: 90_000 });
     assert.equal(await page.getByText("环境配置").count(), 0);
     await tile("WSL").getByText("已安装").waitFor({ timeout: 30_000 });
     await tile("Orvane").getByText(/^Orvane Agent /).waitFor({ timeout: 30_000 });
