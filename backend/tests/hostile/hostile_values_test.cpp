@@ -87,7 +87,9 @@ TEST_P(HostileChannel, EveryFieldOfThePlatform) {
         for (const auto& line : c.lines) EXPECT_NE(d.env().find("\n" + line + "\n"), std::string::npos) << line;
         EXPECT_EQ(d.call("get_channel_config", {{"platform", platform}}).value, c.read);
     }
-    if (platform == "whatsapp") EXPECT_EQ(d.env(), d.initial_env + "WHATSAPP_ENABLED=true\n");
+    if (platform == "whatsapp") {
+        EXPECT_EQ(d.env(), d.initial_env + "WHATSAPP_ENABLED=true\n");
+    }
     d.expect_nothing_ran();
 }
 
