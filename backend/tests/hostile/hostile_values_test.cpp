@@ -33,7 +33,7 @@ TEST(HostileValues, ConfigurationValues) {
             {"memory", nullptr},
             {"display", {{"tool_progress", v}, {"streaming", nullptr}, {"compact", nullptr}}},
             {"tts", {{"provider", v}}},
-            {"stt", {{v, v}}},
+            {"stt", {{"provider", v}}},
             {"mcp_servers", {{"server", {{"command", v}, {"args", {v}}}}}},
             {"skills", {v}},
         };
