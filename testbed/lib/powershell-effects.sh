@@ -8,19 +8,30 @@
 # that WSL 2 is not installed, and its --install installs WSL along with the distribution.
 . "$(testbed_root)/lib/wsl-verbs.sh"
 
-declare -A ps_text ps_count ps_first
+declare -A ps_text ps_count ps_first ps_saved_encoding
 ps_exit_code=""
+# [Console]::OutputEncoding: how PowerShell decodes a native program's output (and encodes its
+# own). By default the system code page, in which each byte is one character: wsl.exe's UTF-16LE
+# then shows a NUL after every letter, and no text test on it matches. "unicode" once a script
+# sets [System.Text.Encoding]::Unicode.
+ps_encoding=codepage
 
 ps_trim() { local s="$1"; s="${s#"${s%%[![:space:]]*}"}"; printf '%s' "${s%"${s##*[![:space:]]}"}"; }
 
-# A native command's bytes as PowerShell shows them: wsl.exe's UTF-16LE decoded.
+# A native command's bytes as PowerShell reads them, one line per line. A shell variable cannot
+# hold a NUL, so a kept NUL becomes the control character U+0001, which matches no text either.
 ps_decode() {
   local file="$1"
-  if [ "$(tr -d '\0' < "$file" | wc -c)" != "$(wc -c < "$file")" ]; then
-    iconv -f UTF-16LE -t UTF-8 < "$file" | tr -d '\r'
+  if [ "$ps_encoding" = unicode ]; then
+    iconv -f UTF-16LE -t UTF-8 < "$file"
   else
-    tr -d '\r' < "$file"
-  fi
+    tr '\0' '\001' < "$file"
+  fi | sed 's/\r$//; s/\r/\n/g'
+}
+
+# Text that PowerShell itself prints, in the console's output encoding.
+ps_print() {
+  if [ "$ps_encoding" = unicode ]; then printf '%s\n' "$1" | iconv -f UTF-8 -t UTF-16LE; else printf '%s\n' "$1"; fi
 }
 
 ps_dism() {
@@ -116,7 +127,10 @@ ps_run() {
       ''|'#'*|'}'|'$ErrorActionPreference'*) ;;
       'Write-Host '*)
         t="$(ps_trim "${t#Write-Host }")"
-        t="${t#[\"\']}"; printf '%s\n' "${t%[\"\']}" ;;
+        t="${t#[\"\']}"; ps_print "${t%[\"\']}" ;;
+      '[Console]::OutputEncoding = [System.Text.Encoding]::Unicode') ps_encoding=unicode ;;
+      '[Console]::OutputEncoding = $'*) t="${t#*= \$}"; ps_encoding="${ps_saved_encoding[$t]:-codepage}" ;;
+      '$'*' = [Console]::OutputEncoding') t="${t%% =*}"; ps_saved_encoding[${t#\$}]="$ps_encoding" ;;
       'if ('*') {')
         t="${t#"if ("}"
         ps_condition "${t%") {"}" || skip=1 ;;
@@ -130,7 +144,8 @@ ps_run() {
         tmp="$(mktemp)"
         ps_native "$tmp" "${words[@]}"
         ps_exit_code=$?
-        ps_decode "$tmp"
+        # Not captured: the program writes to PowerShell's own output, its bytes unchanged.
+        cat "$tmp"
         rm -f "$tmp" ;;
     esac
   done <<<"$1"

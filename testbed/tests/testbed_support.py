@@ -48,7 +48,7 @@ class Testbed:
         return self.home / ".orvane"
 
     def wsl(self, command, input=None, check=False, timeout=60):
-        done = subprocess.run(["wsl", "-d", "Ubuntu", "--", "bash", "-c", command], env=self.env, input=input,
+        done = subprocess.run(["wsl", "-d", "Ubuntu", "-e", "bash", "-c", command], env=self.env, input=input,
                               capture_output=True, text=True, timeout=timeout)
         if check and done.returncode != 0:
             raise AssertionError("%s failed (%d): %s%s" % (command, done.returncode, done.stdout, done.stderr))

@@ -36,12 +36,15 @@ std::string_view shown(std::string_view text, Secret secret) {
 }  // namespace
 
 std::vector<std::string> wsl_arguments(const Distro& distro, std::string_view command) {
+    // "-e": wsl.exe starts bash with its arguments as given. After "--" it would hand the rest
+    // of its command line to the distribution's default shell, whose own parse (variables,
+    // backquotes, backslashes) would change the command before bash saw it.
     std::vector<std::string> args;
     if (distro) {
         args.emplace_back("-d");
         args.push_back(*distro);
     }
-    args.insert(args.end(), {"--", "bash", "-c", std::string(command)});
+    args.insert(args.end(), {"-e", "bash", "-c", std::string(command)});
     return args;
 }
 

@@ -24,7 +24,7 @@ Result<std::string> run_powershell_script(std::string_view script);
 // For long agent listings: a failing exit with an empty standard error counts as success.
 Result<std::string> run_wsl_command_long(const Distro& distro, std::string_view command);
 
-// Pure halves, exposed for tests.
+// Pure halves, exposed for tests. The WSL arguments: ["-d", distro,] "-e", "bash", "-c", command.
 std::vector<std::string> wsl_arguments(const Distro& distro, std::string_view command);
 std::string distro_debug(const Distro& distro);  // None or Some("name")
 inline constexpr std::string_view kSecretPlaceholder = "<已隐藏: 含密钥>";

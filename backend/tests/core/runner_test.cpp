@@ -15,8 +15,8 @@ const Distro kUbuntu = std::string("Ubuntu");
 }
 
 TEST(Runner, WslArgumentsWithAndWithoutDistribution) {
-    EXPECT_EQ(wsl_arguments(std::nullopt, "ls"), (std::vector<std::string>{"--", "bash", "-c", "ls"}));
-    EXPECT_EQ(wsl_arguments(kUbuntu, "ls"), (std::vector<std::string>{"-d", "Ubuntu", "--", "bash", "-c", "ls"}));
+    EXPECT_EQ(wsl_arguments(std::nullopt, "ls"), (std::vector<std::string>{"-e", "bash", "-c", "ls"}));
+    EXPECT_EQ(wsl_arguments(kUbuntu, "ls"), (std::vector<std::string>{"-d", "Ubuntu", "-e", "bash", "-c", "ls"}));
     EXPECT_EQ(distro_debug(std::nullopt), "None");
     EXPECT_EQ(distro_debug(kUbuntu), "Some(\"Ubuntu\")");
 }
@@ -43,6 +43,12 @@ TEST(Runner, CommandTextReachesBashUnchanged) {
     auto out = run_wsl_command(kUbuntu, "printf '%s' " + utils::quote::bash_word(tricky));
     EXPECT_EQ(out.value(), tricky);
     EXPECT_EQ(run_cmd_command("echo \"a  b\" 'c'").value(), "a  b c\n");
+
+    // A distribution whose default shell is not bash: no shell stands before bash either.
+    ::setenv("ORVANE_TESTBED_SHELL", "sh", 1);
+    out = run_wsl_command(kUbuntu, "[[ -n $BASH_VERSION ]] && printf '%s' " + utils::quote::bash_word(tricky));
+    ::unsetenv("ORVANE_TESTBED_SHELL");
+    EXPECT_EQ(out.value(), tricky);
 }
 
 TEST(Runner, InvalidUtf8BecomesReplacementAndNothingIsTrimmed) {

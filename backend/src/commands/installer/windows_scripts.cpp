@@ -2,12 +2,19 @@
 
 namespace orvane_manager::commands::installer {
 
+// wsl.exe writes UTF-16LE, while PowerShell decodes a native program's output with the
+// console's output encoding (the system code page): the captured text would hold a NUL after
+// every letter and match nothing. The scripts switch the encoding to UTF-16LE for the wsl call
+// they read, and back before they print anything.
 std::string install_wsl_script() {
     return R"(
 $ErrorActionPreference = 'Stop'
 
 Write-Host "检查 WSL..."
+$consoleEncoding = [Console]::OutputEncoding
+[Console]::OutputEncoding = [System.Text.Encoding]::Unicode
 $wslStatus = wsl --status 2>&1
+[Console]::OutputEncoding = $consoleEncoding
 if ("$wslStatus" -notmatch "WSL 2 is not installed") {
     Write-Host "WSL 已安装"
     exit 0
@@ -34,7 +41,10 @@ std::string install_ubuntu_distro_script() {
 $ErrorActionPreference = 'Continue'
 
 Write-Host "检查现有 WSL 发行版..."
+$consoleEncoding = [Console]::OutputEncoding
+[Console]::OutputEncoding = [System.Text.Encoding]::Unicode
 $distros = wsl --list --quiet 2>&1
+[Console]::OutputEncoding = $consoleEncoding
 if ($LASTEXITCODE -eq 0 -and $distros -and $distros.Count -gt 0 -and $distros[0] -ne "") {
     Write-Host "已有发行版安装"
     exit 0

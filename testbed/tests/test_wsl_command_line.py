@@ -1,0 +1,60 @@
+"""The wsl stand-in starts commands as wsl.exe does: after -e the program with its arguments;
+after "--", or without either, the distribution's default shell with -c and the command line
+as Windows writes it, which that shell parses first."""
+
+import os
+import subprocess
+import unittest
+
+from testbed_support import Testbed
+
+
+class WslCommandLine(unittest.TestCase):
+    def setUp(self):
+        self.bed = Testbed("fresh", self.addCleanup)
+
+    def run_wsl(self, *args, shell=None):
+        env = dict(self.bed.env)
+        if shell:
+            env["ORVANE_TESTBED_SHELL"] = shell
+        return subprocess.run(["wsl", *args], env=env, capture_output=True, text=True, timeout=60)
+
+    def test_exec_runs_the_program_with_its_arguments(self):
+        script = 'X=1; printf "<%s>" "X=[$X]" "$@"'
+        out = self.run_wsl("-d", "Ubuntu", "-e", "bash", "-c", script, "_", "", 'a "b"', "c\\", "$HOME")
+        self.assertEqual(out.stdout, '<X=[1]><><a "b"><c\\><$HOME>')
+        self.assertEqual(self.run_wsl("--exec", "printf", "%s", "a  b").stdout, "a  b")
+
+    def test_after_the_separator_the_default_shell_parses_the_line_first(self):
+        home = str(self.bed.home)
+        cases = [
+            # (arguments after "--", what bash -c finally prints)
+            (["bash", "-c", 'X=1; echo "X=[$X]"'], "X=[]\n"),  # the outer shell expanded $X
+            (["bash", "-c", "echo '$HOME'"], home + "\n"),     # single quotes inside double ones
+            (["echo", "two\\\\ back c"], "two\\ back c\n"),     # two backslashes in double quotes: one
+            (["echo", 'say "hi"'], 'say "hi"\n'),              # the escaped quotes survive
+            (["echo", "tail\\"], "tail\\\n"),                  # no blank: the word passes as it is
+            (["echo", "a b\\"], "a b\\\n"),                    # a quoted word's trailing backslash doubled
+            (["echo", ""], "\n"),                              # an empty argument in double quotes
+        ]
+        for args, printed in cases:
+            with self.subTest(args=args):
+                self.assertEqual(self.run_wsl("-d", "Ubuntu", "--", *args).stdout, printed)
+        # A command line without -e or "--" is the same, in the default distribution too.
+        self.assertEqual(self.run_wsl("echo", "$HOME").stdout, home + "\n")
+
+    def test_the_default_shell_is_a_setting(self):
+        out = self.run_wsl("-d", "Ubuntu", "--", "echo", "$0", shell="sh")
+        self.assertEqual(out.stdout, "sh\n")
+        self.assertEqual(self.run_wsl("-d", "Ubuntu", "-e", "sh", "-c", "echo $0", shell="sh").stdout, "sh\n")
+
+    def test_a_home_folder_of_another_name(self):
+        env = dict(self.bed.env, ORVANE_TESTBED_HOME_NAME="a $b `c`")
+        out = subprocess.run(["wsl", "-e", "bash", "-c", 'printf %s "$HOME"; test "$PWD" = "$HOME"'], env=env,
+                             capture_output=True, text=True, timeout=60)
+        self.assertEqual(out.returncode, 0, out.stderr)
+        self.assertEqual(out.stdout, os.path.join(str(self.bed.state), "distros", "Ubuntu", "a $b `c`"))
+
+
+if __name__ == "__main__":
+    unittest.main()
