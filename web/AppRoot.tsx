@@ -1,5 +1,5 @@
 import { useCallback, useEffect, useState } from "react";
-import { AnimatePresence, motion } from "motion/react";
+import { AnimatePresence, m, MotionFeatures } from "./components/motion";
 import { PageHeader } from "./components/PageHeader";
 import { Sidebar } from "./components/Sidebar";
 import { Splash } from "./components/Splash";
@@ -42,33 +42,35 @@ export function AppRoot() {
   const Page = PAGES[currentPage];
 
   return (
-    <div className="app-backdrop h-full flex">
-      <Sidebar currentPage={currentPage} onNavigate={setCurrentPage} envReady={envReady} />
-      <div className="flex-1 min-w-0 flex flex-col">
-        <PageHeader currentPage={currentPage} />
-        <main className="flex-1 min-h-0 p-6 overflow-hidden">
-          {gated ? (
-            <div className="h-full overflow-y-auto">
-              <SetupWizard onComplete={checkEnvironment} />
-            </div>
-          ) : (
-            <AnimatePresence mode="wait">
-              <motion.div
-                key={currentPage}
-                className="h-full overflow-y-auto"
-                initial={{ opacity: 0, x: 20 }}
-                animate={{ opacity: 1, x: 0 }}
-                exit={{ opacity: 0, x: -20 }}
-                transition={{ duration: 0.2 }}
-              >
-                {Page && (
-                  <Page envStatus={envStatus} onSetupComplete={checkEnvironment} onNavigate={setCurrentPage} />
-                )}
-              </motion.div>
-            </AnimatePresence>
-          )}
-        </main>
+    <MotionFeatures>
+      <div className="app-backdrop h-full flex">
+        <Sidebar currentPage={currentPage} onNavigate={setCurrentPage} envReady={envReady} />
+        <div className="flex-1 min-w-0 flex flex-col">
+          <PageHeader currentPage={currentPage} />
+          <main className="flex-1 min-h-0 p-6 overflow-hidden">
+            {gated ? (
+              <div className="h-full overflow-y-auto">
+                <SetupWizard onComplete={checkEnvironment} />
+              </div>
+            ) : (
+              <AnimatePresence mode="wait">
+                <m.div
+                  key={currentPage}
+                  className="h-full overflow-y-auto"
+                  initial={{ opacity: 0, x: 20 }}
+                  animate={{ opacity: 1, x: 0 }}
+                  exit={{ opacity: 0, x: -20 }}
+                  transition={{ duration: 0.2 }}
+                >
+                  {Page && (
+                    <Page envStatus={envStatus} onSetupComplete={checkEnvironment} onNavigate={setCurrentPage} />
+                  )}
+                </m.div>
+              </AnimatePresence>
+            )}
+          </main>
+        </div>
       </div>
-    </div>
+    </MotionFeatures>
   );
 }

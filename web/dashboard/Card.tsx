@@ -1,6 +1,6 @@
 import type { ReactNode } from "react";
 import type { LucideIcon } from "lucide-react";
-import { motion } from "motion/react";
+import { m } from "../components/motion";
 
 interface CardProps {
   /** Position on the page: cards rise into place one after another. */
@@ -14,7 +14,7 @@ interface CardProps {
 
 export function Card({ index, icon: Icon, title, aside, className = "", children }: CardProps) {
   return (
-    <motion.section
+    <m.section
       initial={{ opacity: 0, y: 20 }}
       animate={{ opacity: 1, y: 0 }}
       transition={{ delay: index * 0.1 }}
@@ -30,6 +30,6 @@ export function Card({ index, icon: Icon, title, aside, className = "", children
         </div>
       )}
       {children}
-    </motion.section>
+    </m.section>
   );
 }

@@ -1,5 +1,5 @@
 import { CircleCheck, Download, Monitor, Package, RefreshCw, Server } from "lucide-react";
-import { AnimatePresence } from "motion/react";
+import { AnimatePresence } from "../components/motion";
 import { Spinner } from "../components/Spinner";
 import type { EnvironmentStatus } from "../lib/types";
 import { MirrorTip, PathMapping, UbuntuInitHint } from "./InfoBoxes";

@@ -1,5 +1,5 @@
 import { useCallback, useEffect, useRef, useState } from "react";
-import { AnimatePresence, motion } from "motion/react";
+import { AnimatePresence, m } from "../components/motion";
 import { Spinner } from "../components/Spinner";
 import { useTimeouts } from "../components/useTimeouts";
 import { errorText, invoke } from "../lib/ipc";
@@ -120,13 +120,13 @@ export function SetupWizard({ onComplete }: { onComplete: () => void }) {
 
       <AnimatePresence mode="wait">
         {view === "check" && checking && (
-          <motion.div key="checking" {...fade} className="flex items-center justify-center gap-3 py-10 text-dark-400">
+          <m.div key="checking" {...fade} className="flex items-center justify-center gap-3 py-10 text-dark-400">
             <Spinner className="w-5 h-5" />
             正在检测系统环境...
-          </motion.div>
+          </m.div>
         )}
         {view === "install" && env && (
-          <motion.div key="install" {...fade}>
+          <m.div key="install" {...fade}>
             <InstallView
               env={env}
               installing={installing}
@@ -135,12 +135,12 @@ export function SetupWizard({ onComplete }: { onComplete: () => void }) {
               onInstall={(which) => void install(which)}
               onRecheck={() => void check()}
             />
-          </motion.div>
+          </m.div>
         )}
         {view === "complete" && (
-          <motion.div key="complete" {...fade}>
+          <m.div key="complete" {...fade}>
             <CompleteView />
-          </motion.div>
+          </m.div>
         )}
       </AnimatePresence>
     </div>

@@ -8,6 +8,19 @@ import { ChatPage } from "./ChatPage";
 import { SLOW_REPLY_NOTICE } from "./notices";
 import { flush, freshStore, scriptedClient, until, untilRendered, usePageClock } from "./testing";
 
+// Counts the renders of each reply's Markdown; the view itself is the real one.
+const markdown = vi.hoisted(() => ({ renders: [] as string[] }));
+vi.mock("./MarkdownView", async (importOriginal) => {
+  const actual = await importOriginal<typeof import("./MarkdownView")>();
+  return {
+    default: (props: { content: string }) => {
+      markdown.renders.push(props.content);
+      return actual.default(props);
+    },
+  };
+});
+const markdownRenders = (content: string) => markdown.renders.filter((rendered) => rendered === content).length;
+
 let gateway: ReturnType<typeof scriptedClient>;
 let store: ChatStore;
 
@@ -230,4 +243,30 @@ describe("ChatPage attachments and conversations", () => {
     await settle();
     expect(screen.queryByTestId("work-process")).toBeNull();
   });
+});
+
+describe("ChatPage rendering", () => {
+  it("leaves an answered reply alone while the next one is pending and the work process polls", async () => {
+    // The lazily loaded renderer and the 2 s poll run on the real clock.
+    vi.useRealTimers();
+    let polls = 0;
+    await showPage({ answers: { get_orvane_work_process: () => [`step ${++polls}`] } });
+    const answer = "Run:\n\n```python\nprint(1)\n```";
+    await type("first");
+    await pressEnter();
+    await act(() => until(() => gateway.exchanges.length === 1));
+    await act(async () => gateway.last().reply([answer], "resp_1"));
+    await untilRendered(() => screen.queryByText("print") !== null, "the highlighted reply");
+    await settle();
+    const shown = markdownRenders(answer);
+
+    fireEvent.click(screen.getByLabelText("查看工作过程"));
+    await type("second");
+    await pressEnter();
+    await act(() => until(() => gateway.exchanges.length === 2));
+    await untilRendered(() => screen.queryByText("step 2") !== null, "the second work-process poll");
+    expect(screen.getByText("正在思考...")).toBeInTheDocument();
+    expect(screen.getAllByTestId("message")).toHaveLength(4);
+    expect(markdownRenders(answer)).toBe(shown);
+  }, 20_000);
 });

@@ -1,5 +1,12 @@
-import { Prism as SyntaxHighlighter } from "react-syntax-highlighter";
-import { vscDarkPlus } from "react-syntax-highlighter/dist/esm/styles/prism";
+/// <reference types="react-syntax-highlighter" />
+// Deep imports: the package's index also loads the full build, which registers every grammar.
+import SyntaxHighlighter from "react-syntax-highlighter/dist/esm/prism-light";
+import vscDarkPlus from "react-syntax-highlighter/dist/esm/styles/prism/vsc-dark-plus";
+import { registerReplyLanguages } from "./replyLanguages";
+
+// The light build knows only the languages registered here; a block in any other language
+// shows as plain code with its line numbers.
+registerReplyLanguages(SyntaxHighlighter);
 
 const BLOCK_STYLE = {
   background: "#1e1e1e",

@@ -1,4 +1,4 @@
-import { lazy, Suspense } from "react";
+import { lazy, memo, Suspense } from "react";
 import { Bot, User } from "lucide-react";
 import { Spinner } from "../../components/Spinner";
 import type { ViewMessage } from "./ChatController";
@@ -32,7 +32,11 @@ function AgentBody({ message }: { message: ViewMessage }) {
   return null;
 }
 
-export function MessageView({ message }: { message: ViewMessage }) {
+/**
+ * One message. The controller keeps the objects of unchanged messages, so a poll or a notice
+ * re-renders only the message it changed, not every reply's Markdown and code.
+ */
+export const MessageView = memo(function MessageView({ message }: { message: ViewMessage }) {
   const isUser = message.role === "user";
   return (
     <div data-testid="message" data-role={message.role} className={`flex gap-3 p-4 rounded-xl ${isUser ? "bg-dark-800/60" : "bg-dark-900/60"}`}>
@@ -56,4 +60,4 @@ export function MessageView({ message }: { message: ViewMessage }) {
       </div>
     </div>
   );
-}
+});
