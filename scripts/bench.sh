@@ -1,0 +1,216 @@
+#!/usr/bin/env bash
+# scripts/bench.sh: the project's benchmarks, printed in one run; no figure fails the run.
+#   - the window against a bare WebKitGTK window of our own (backend/bench/bare_window.cpp),
+#     both from the Release build (build-release/), started in turns BENCH_STARTS times (7):
+#     process start to the page's first command (check_environment in the log, testbed
+#     scenario "installed") or to the bare page's one message; PSS summed over the process
+#     and its WebKit processes BENCH_SETTLE seconds (3) after that, the web process apart;
+#   - the page script's size, raw and with Brotli at quality 11;
+#   - the back end's Google Benchmark figures (medians of BENCH_REPETITIONS runs, 5).
+# Under Xvfb when there is no display. Everything it starts it ends, by pid, before it exits.
+# Run it in a private network namespace when others use the machine's ports:
+#   unshare -n bash -c 'ip link set lo up; scripts/bench.sh'
+set -euo pipefail
+cd "$(dirname "$0")/.."
+repo="$PWD"
+starts="${BENCH_STARTS:-7}"
+settle="${BENCH_SETTLE:-3}"
+repetitions="${BENCH_REPETITIONS:-5}"
+build_dir=build-release
+bin="$repo/$build_dir/bin"
+first_command="[环境] 检查系统环境"
+step() { printf '\n==== %s ====\n' "$*"; }
+
+step "dependencies"
+scripts/install-deps.sh
+step "Release build ($build_dir)"
+BUILD_DIR="$build_dir" BUILD_TYPE=Release CMAKE_ARGS="-DORVANE_BUILD_TESTS=OFF" \
+  scripts/build.sh orvane-manager orvane-bare-window orvane-bench-backend orvane-brotli-size
+
+work="$(mktemp -d /tmp/orvane-bench-XXXXXX)"
+started=()  # every process this script started, ended on exit
+running() { local state; state="$(ps -o stat= -p "$1" 2>/dev/null)" && [[ $state != Z* ]]; }
+stop_pid() {  # ends one process and waits until it is gone (it may not be our child)
+  local pid="$1" i
+  if kill "$pid" 2>/dev/null; then
+    for i in $(seq 50); do running "$pid" || break; sleep 0.1; done
+    if running "$pid"; then kill -KILL "$pid" 2>/dev/null || true; fi
+  fi
+  wait "$pid" 2>/dev/null || true
+}
+forget() {  # drops a pid from the list of started processes once it has been ended
+  local kept=() pid
+  for pid in "${started[@]}"; do [ "$pid" = "$1" ] || kept+=("$pid"); done
+  started=("${kept[@]}")
+}
+cleanup() {
+  local pid f
+  for pid in "${started[@]}"; do stop_pid "$pid"; done
+  for f in "$work"/testbed/run/*.pid; do [ -f "$f" ] && stop_pid "$(cat "$f")"; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+# The bench's own profile and testbed; log times in UTC so that they read as epoch seconds.
+export HOME="$work/home" TZ=UTC
+mkdir -p "$HOME"
+. testbed/activate "$work/testbed" installed >/dev/null
+log="$HOME/.orvane-manager/logs/app.log"
+
+if [ -z "${DISPLAY:-}" ]; then
+  exec {display_fd}>"$work/display"
+  Xvfb -displayfd "$display_fd" -screen 0 1440x900x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  started+=($!)
+  exec {display_fd}>&-
+  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+  [ -s "$work/display" ] || { echo "Xvfb did not start:"; cat "$work/xvfb.log"; exit 1; }
+  export DISPLAY=":$(head -n1 "$work/display")"
+  screen="Xvfb $DISPLAY"
+else
+  screen="display $DISPLAY"
+fi
+
+descendants() {
+  local child
+  for child in $(ps -o pid= --ppid "$1" 2>/dev/null); do
+    echo "$child"
+    descendants "$child"
+  done
+}
+pss_kb() { awk '/^Pss:/ { print $2; found = 1 } END { if (!found) print 0 }' "/proc/$1/smaps_rollup" 2>/dev/null || echo 0; }
+# "TOTAL WEB" in kB: the process and its WebKit processes, and the web process alone.
+tree_pss() {
+  local total web pid name
+  total=$(pss_kb "$1")
+  web=0
+  for pid in $(descendants "$1"); do
+    name="$(cat "/proc/$pid/comm" 2>/dev/null || true)"
+    case "$name" in
+      WebKitWebProces*) web=$((web + $(pss_kb "$pid"))); total=$((total + $(pss_kb "$pid"))) ;;
+      WebKit*) total=$((total + $(pss_kb "$pid"))) ;;
+    esac
+  done
+  echo "$total $web"
+}
+# Ends a window and the WebKit processes it started.
+stop_tree() {
+  local pid children
+  children="$(descendants "$1")"
+  stop_pid "$1"
+  for pid in $children; do stop_pid "$pid"; done
+  forget "$1"
+}
+# Waits up to 60 s for command $1 to succeed while process $2 runs.
+wait_for() {
+  local i
+  for i in $(seq 1200); do
+    eval "$1" && return 0
+    kill -0 "$2" 2>/dev/null || return 1
+    sleep 0.05
+  done
+  return 1
+}
+
+# One start of our window: "SECONDS TOTAL_KB WEB_KB" into $result.
+start_ours() {
+  local offset t0 pid line stamp
+  offset=$(stat -c %s "$log" 2>/dev/null || echo 0)
+  t0=$EPOCHREALTIME
+  "$bin/orvane-manager" >>"$work/ours.out" 2>&1 &
+  pid=$!
+  started+=("$pid")
+  if ! wait_for 'tail -c +$((offset + 1)) "$log" 2>/dev/null >"$work/log.part"; grep -qF "$first_command" "$work/log.part"' "$pid"; then
+    echo "the window's page sent no first command; its output:" >&2
+    tail -n 20 "$work/ours.out" >&2
+    return 1
+  fi
+  line="$(grep -m1 -F "$first_command" "$work/log.part")"
+  stamp="${line:1:23}"  # [YYYY-MM-DD HH:MM:SS.mmm]
+  sleep "$settle"
+  result="$(awk -v a="$t0" -v b="$(date -u -d "$stamp" +%s.%N)" 'BEGIN { printf "%.3f", b - a }') $(tree_pss "$pid")"
+  stop_tree "$pid"
+}
+
+# One start of the bare window: "SECONDS TOTAL_KB WEB_KB" into $result.
+start_bare() {
+  local out="$work/bare.out" t0 pid t1
+  : >"$out"
+  t0=$EPOCHREALTIME
+  "$bin/orvane-bare-window" >"$out" 2>"$work/bare.err" &
+  pid=$!
+  started+=("$pid")
+  if ! wait_for 'grep -q "^message " "$out"' "$pid"; then
+    echo "the bare window posted no message; its output:" >&2
+    tail -n 20 "$work/bare.err" >&2
+    return 1
+  fi
+  t1="$(awk '/^message / { print $2; exit }' "$out")"
+  sleep "$settle"
+  result="$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.3f", b - a }') $(tree_pss "$pid")"
+  stop_tree "$pid"
+}
+
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+column_median() { awk -v c="$2" '{ print $c }' "$1" | median; }
+mb() { awk -v kb="$1" 'BEGIN { printf "%.0f MB", kb * 1024 / 1e6 }'; }
+
+step "windows: $starts starts each, in turns, on $screen (testbed scenario installed)"
+: >"$work/ours.txt"
+: >"$work/bare.txt"
+result=""
+for i in $(seq "$starts"); do
+  start_ours
+  ours="$result"
+  start_bare
+  bare="$result"
+  echo "$ours" >>"$work/ours.txt"
+  echo "$bare" >>"$work/bare.txt"
+  printf 'start %d: ours %s s, %s, web %s; bare %s s, %s, web %s\n' "$i" \
+    "$(cut -d' ' -f1 <<<"$ours")" "$(mb "$(cut -d' ' -f2 <<<"$ours")")" "$(mb "$(cut -d' ' -f3 <<<"$ours")")" \
+    "$(cut -d' ' -f1 <<<"$bare")" "$(mb "$(cut -d' ' -f2 <<<"$bare")")" "$(mb "$(cut -d' ' -f3 <<<"$bare")")"
+done
+
+step "page script"
+scripts_found=("$repo"/dist/assets/*.js)
+"$bin/orvane-brotli-size" "${scripts_found[@]}" >"$work/script.txt"
+
+step "back end (Google Benchmark, $repetitions repetitions)"
+"$bin/orvane-bench-backend" --benchmark_repetitions="$repetitions" --benchmark_report_aggregates_only=true \
+  --benchmark_out="$work/backend.json" --benchmark_out_format=json
+
+ours_s=$(column_median "$work/ours.txt" 1)
+bare_s=$(column_median "$work/bare.txt" 1)
+ours_kb=$(column_median "$work/ours.txt" 2)
+bare_kb=$(column_median "$work/bare.txt" 2)
+ours_web=$(column_median "$work/ours.txt" 3)
+bare_web=$(column_median "$work/bare.txt" 3)
+
+step "figures (Release, $screen, medians of $starts starts; noisy on a loaded machine)"
+awk -v o="$ours_s" -v b="$bare_s" 'BEGIN {
+  printf "start to first command: ours %.3f s, bare %.3f s (to its message), ratio %.2fx (target 1.15x or less)\n", o, b, o / b }'
+printf 'PSS after the first screen: ours %s, bare %s, difference %+.0f MB (target +60 MB or less)\n' \
+  "$(mb "$ours_kb")" "$(mb "$bare_kb")" "$(awk -v a="$ours_kb" -v b="$bare_kb" 'BEGIN { print (a - b) * 1024 / 1e6 }')"
+printf '  of which the web process: ours %s, bare %s, difference %+.0f MB\n' \
+  "$(mb "$ours_web")" "$(mb "$bare_web")" "$(awk -v a="$ours_web" -v b="$bare_web" 'BEGIN { print (a - b) * 1024 / 1e6 }')"
+while read -r raw brotli file; do
+  printf 'page script %s: %s bytes, Brotli 11: %s bytes (target 200 KB or less)\n' "${file#"$repo"/}" "$raw" "$brotli"
+done <"$work/script.txt"
+python3 - "$work/backend.json" <<'EOF'
+import json, sys
+rows = {b["run_name"]: b for b in json.load(open(sys.argv[1]))["benchmarks"] if b.get("aggregate_name") == "median"}
+def us(name):
+    b = rows[name]
+    scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}[b["time_unit"]]
+    return b["real_time"] * scale
+def ms(name): return us(name) / 1e3
+print(f"dispatch of a trivial synchronous command: {us('BM_DispatchSyncCommand'):.2f} us "
+      f"(target 20 us or less); through the bridge from message to answer text: {us('BM_BridgeSyncCommand'):.2f} us")
+r = rows["BM_RunnerOverBareSpawn/real_time"]
+print(f"runner call {r['runner_us']:.0f} us against a bare posix_spawn {r['bare_us']:.0f} us: "
+      f"{r['ratio']:.3f}x (target 1.05x or less)")
+lines = int(rows["BM_ConfigYamlRead"]["lines"])
+print(f"config.yaml of {lines:,} lines: read {ms('BM_ConfigYamlRead'):.1f} ms, write {ms('BM_ConfigYamlWrite'):.1f} ms")
+print(f"skills table reader, {int(rows['BM_SkillsTableRead']['rows']):,} rows: {ms('BM_SkillsTableRead'):.2f} ms")
+EOF
+echo "bench.sh took ${SECONDS} s"
