@@ -4,7 +4,8 @@
 #     both from the Release build (build-release/), started in turns BENCH_STARTS times (7):
 #     process start to the page's first command (check_environment in the log, testbed
 #     scenario "installed") or to the bare page's one message; PSS summed over the process
-#     and its WebKit processes BENCH_SETTLE seconds (3) after that, the web process apart;
+#     and its WebKit processes once settled, from BENCH_SETTLE seconds (3) after that, the
+#     web process apart;
 #   - the page script's size, raw and with Brotli at quality 11;
 #   - the back end's Google Benchmark figures (medians of BENCH_REPETITIONS runs, 5).
 # Under Xvfb when there is no display. Everything it starts it ends, by pid, before it exits.
@@ -24,8 +25,9 @@ step() { printf '\n==== %s ====\n' "$*"; }
 step "dependencies"
 scripts/install-deps.sh
 step "Release build ($build_dir)"
+# The build yields to others on a shared machine; the measuring below does not.
 BUILD_DIR="$build_dir" BUILD_TYPE=Release CMAKE_ARGS="-DORVANE_BUILD_TESTS=OFF" \
-  scripts/build.sh orvane-manager orvane-bare-window orvane-bench-backend orvane-brotli-size
+  nice scripts/build.sh orvane-manager orvane-bare-window orvane-bench-backend orvane-brotli-size
 
 work="$(mktemp -d /tmp/orvane-bench-XXXXXX)"
 started=()  # every process this script started, ended on exit
@@ -93,6 +95,21 @@ tree_pss() {
   done
   echo "$total $web"
 }
+# The tree's "TOTAL WEB" once the first screen has settled: from $settle s after the first
+# command (or message), read each second until two readings are within 1% (30 s at most),
+# so that a slow start on a loaded machine is not read half-drawn.
+settled_pss() {
+  local last now _
+  sleep "$settle"
+  now="$(tree_pss "$1")"
+  for _ in $(seq 30); do
+    last="$now"
+    sleep 1
+    now="$(tree_pss "$1")"
+    awk -v a="${last%% *}" -v b="${now%% *}" 'BEGIN { d = b - a; exit !(d * 100 < a && -d * 100 < a) }' && break
+  done
+  echo "$now"
+}
 # Ends a window and the WebKit processes it started.
 stop_tree() {
   local pid children
@@ -127,8 +144,7 @@ start_ours() {
   fi
   line="$(grep -m1 -F "$first_command" "$work/log.part")"
   stamp="${line:1:23}"  # [YYYY-MM-DD HH:MM:SS.mmm]
-  sleep "$settle"
-  result="$(awk -v a="$t0" -v b="$(date -u -d "$stamp" +%s.%N)" 'BEGIN { printf "%.3f", b - a }') $(tree_pss "$pid")"
+  result="$(awk -v a="$t0" -v b="$(date -u -d "$stamp" +%s.%N)" 'BEGIN { printf "%.3f", b - a }') $(settled_pss "$pid")"
   stop_tree "$pid"
 }
 
@@ -146,8 +162,7 @@ start_bare() {
     return 1
   fi
   t1="$(awk '/^message / { print $2; exit }' "$out")"
-  sleep "$settle"
-  result="$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.3f", b - a }') $(tree_pss "$pid")"
+  result="$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.3f", b - a }') $(settled_pss "$pid")"
   stop_tree "$pid"
 }
 
