@@ -80,23 +80,30 @@ descendants() {
     descendants "$child"
   done
 }
-pss_kb() { awk '/^Pss:/ { print $2; found = 1 } END { if (!found) print 0 }' "/proc/$1/smaps_rollup" 2>/dev/null || echo 0; }
-# "TOTAL WEB" in kB: the process and its WebKit processes, and the web process alone.
+# "PSS PRIVATE" of one process in kB; private memory (clean and dirty) is what sharing with
+# other programs on the machine cannot change.
+memory_kb() {
+  awk '/^Pss:/ { p = $2 } /^Private_(Clean|Dirty):/ { u += $2 } END { print p + 0, u + 0 }' \
+    "/proc/$1/smaps_rollup" 2>/dev/null || echo "0 0"
+}
+# "TOTAL WEB PRIVATE" in kB: PSS of the process and its WebKit processes, of the web process
+# alone, and the private memory of the whole tree.
 tree_pss() {
-  local total web pid name
-  total=$(pss_kb "$1")
+  local total web private pid name pss own
+  read -r total private < <(memory_kb "$1")
   web=0
   for pid in $(descendants "$1"); do
     name="$(cat "/proc/$pid/comm" 2>/dev/null || true)"
-    case "$name" in
-      WebKitWebProces*) web=$((web + $(pss_kb "$pid"))); total=$((total + $(pss_kb "$pid"))) ;;
-      WebKit*) total=$((total + $(pss_kb "$pid"))) ;;
-    esac
+    [[ $name == WebKit* ]] || continue
+    read -r pss own < <(memory_kb "$pid")
+    total=$((total + pss))
+    private=$((private + own))
+    [[ $name == WebKitWebProces* ]] && web=$((web + pss))
   done
-  echo "$total $web"
+  echo "$total $web $private"
 }
-# The tree's "TOTAL WEB" once the first screen has settled: from $settle s after the first
-# command (or message), read each second until two readings are within 1% (30 s at most),
+# The tree's "TOTAL WEB PRIVATE" once the first screen has settled: from $settle s after the
+# first command (or message), read each second until two readings are within 1% (30 s at most),
 # so that a slow start on a loaded machine is not read half-drawn.
 settled_pss() {
   local last now _
@@ -129,7 +136,7 @@ wait_for() {
   return 1
 }
 
-# One start of our window: "SECONDS TOTAL_KB WEB_KB" into $result.
+# One start of our window: "SECONDS TOTAL_KB WEB_KB PRIVATE_KB" into $result.
 start_ours() {
   local offset t0 pid line stamp
   offset=$(stat -c %s "$log" 2>/dev/null || echo 0)
@@ -148,7 +155,7 @@ start_ours() {
   stop_tree "$pid"
 }
 
-# One start of the bare window: "SECONDS TOTAL_KB WEB_KB" into $result.
+# One start of the bare window: "SECONDS TOTAL_KB WEB_KB PRIVATE_KB" into $result.
 start_bare() {
   local out="$work/bare.out" t0 pid t1
   : >"$out"
@@ -181,9 +188,10 @@ for i in $(seq "$starts"); do
   bare="$result"
   echo "$ours" >>"$work/ours.txt"
   echo "$bare" >>"$work/bare.txt"
-  printf 'start %d: ours %s s, %s, web %s; bare %s s, %s, web %s\n' "$i" \
-    "$(cut -d' ' -f1 <<<"$ours")" "$(mb "$(cut -d' ' -f2 <<<"$ours")")" "$(mb "$(cut -d' ' -f3 <<<"$ours")")" \
-    "$(cut -d' ' -f1 <<<"$bare")" "$(mb "$(cut -d' ' -f2 <<<"$bare")")" "$(mb "$(cut -d' ' -f3 <<<"$bare")")"
+  read -r os ot ow op <<<"$ours"
+  read -r bs bt bw bp <<<"$bare"
+  printf 'start %d: ours %s s, PSS %s, web %s, private %s; bare %s s, PSS %s, web %s, private %s\n' "$i" \
+    "$os" "$(mb "$ot")" "$(mb "$ow")" "$(mb "$op")" "$bs" "$(mb "$bt")" "$(mb "$bw")" "$(mb "$bp")"
 done
 
 step "page script"
@@ -200,6 +208,8 @@ ours_kb=$(column_median "$work/ours.txt" 2)
 bare_kb=$(column_median "$work/bare.txt" 2)
 ours_web=$(column_median "$work/ours.txt" 3)
 bare_web=$(column_median "$work/bare.txt" 3)
+ours_private=$(column_median "$work/ours.txt" 4)
+bare_private=$(column_median "$work/bare.txt" 4)
 
 step "figures (Release, $screen, medians of $starts starts; noisy on a loaded machine)"
 awk -v o="$ours_s" -v b="$bare_s" 'BEGIN {
@@ -208,6 +218,9 @@ printf 'PSS after the first screen: ours %s, bare %s, difference %+.0f MB (targe
   "$(mb "$ours_kb")" "$(mb "$bare_kb")" "$(awk -v a="$ours_kb" -v b="$bare_kb" 'BEGIN { print (a - b) * 1024 / 1e6 }')"
 printf '  of which the web process: ours %s, bare %s, difference %+.0f MB\n' \
   "$(mb "$ours_web")" "$(mb "$bare_web")" "$(awk -v a="$ours_web" -v b="$bare_web" 'BEGIN { print (a - b) * 1024 / 1e6 }')"
+printf '  private memory of the tree (not shared): ours %s, bare %s, difference %+.0f MB\n' \
+  "$(mb "$ours_private")" "$(mb "$bare_private")" \
+  "$(awk -v a="$ours_private" -v b="$bare_private" 'BEGIN { print (a - b) * 1024 / 1e6 }')"
 while read -r raw brotli file; do
   printf 'page script %s: %s bytes, Brotli 11: %s bytes (target 200 KB or less)\n' "${file#"$repo"/}" "$raw" "$brotli"
 done <"$work/script.txt"
