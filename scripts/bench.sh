@@ -45,9 +45,24 @@ forget() {  # drops a pid from the list of started processes once it has been en
   for pid in "${started[@]}"; do [ "$pid" = "$1" ] || kept+=("$pid"); done
   started=("${kept[@]}")
 }
+descendants() {
+  local child
+  for child in $(ps -o pid= --ppid "$1" 2>/dev/null); do
+    echo "$child"
+    descendants "$child"
+  done
+}
+# Ends a process and what it started (a window and its WebKit processes).
+stop_tree() {
+  local pid children
+  children="$(descendants "$1")"
+  stop_pid "$1"
+  for pid in $children; do stop_pid "$pid"; done
+  forget "$1"
+}
 cleanup() {
   local pid f
-  for pid in "${started[@]}"; do stop_pid "$pid"; done
+  for pid in "${started[@]}"; do stop_tree "$pid"; done
   for f in "$work"/testbed/run/*.pid; do [ -f "$f" ] && stop_pid "$(cat "$f")"; done
   rm -rf "$work"
 }
@@ -73,13 +88,6 @@ else
   screen="display $DISPLAY"
 fi
 
-descendants() {
-  local child
-  for child in $(ps -o pid= --ppid "$1" 2>/dev/null); do
-    echo "$child"
-    descendants "$child"
-  done
-}
 # "PSS PRIVATE" of one process in kB; private memory (clean and dirty) is what sharing with
 # other programs on the machine cannot change.
 memory_kb() {
@@ -116,14 +124,6 @@ settled_pss() {
     awk -v a="${last%% *}" -v b="${now%% *}" 'BEGIN { d = b - a; exit !(d * 100 < a && -d * 100 < a) }' && break
   done
   echo "$now"
-}
-# Ends a window and the WebKit processes it started.
-stop_tree() {
-  local pid children
-  children="$(descendants "$1")"
-  stop_pid "$1"
-  for pid in $children; do stop_pid "$pid"; done
-  forget "$1"
 }
 # Waits up to 60 s for command $1 to succeed while process $2 runs.
 wait_for() {
