@@ -88,14 +88,15 @@ else
   screen="display $DISPLAY"
 fi
 
-# "PSS PRIVATE" of one process in kB; private memory (clean and dirty) is what sharing with
-# other programs on the machine cannot change.
+# "PSS DIRTY" of one process in kB. PSS splits shared pages among all who map them, so other
+# programs' WebKit processes on the machine move it; private dirty pages (heap, script, layers)
+# are the process's own whatever else runs.
 memory_kb() {
-  awk '/^Pss:/ { p = $2 } /^Private_(Clean|Dirty):/ { u += $2 } END { print p + 0, u + 0 }' \
+  awk '/^Pss:/ { p = $2 } /^Private_Dirty:/ { u = $2 } END { print p + 0, u + 0 }' \
     "/proc/$1/smaps_rollup" 2>/dev/null || echo "0 0"
 }
 # "TOTAL WEB PRIVATE" in kB: PSS of the process and its WebKit processes, of the web process
-# alone, and the private memory of the whole tree.
+# alone, and the private dirty memory of the whole tree.
 tree_pss() {
   local total web private pid name pss own
   read -r total private < <(memory_kb "$1")
@@ -218,7 +219,7 @@ printf 'PSS after the first screen: ours %s, bare %s, difference %+.0f MB (targe
   "$(mb "$ours_kb")" "$(mb "$bare_kb")" "$(awk -v a="$ours_kb" -v b="$bare_kb" 'BEGIN { print (a - b) * 1024 / 1e6 }')"
 printf '  of which the web process: ours %s, bare %s, difference %+.0f MB\n' \
   "$(mb "$ours_web")" "$(mb "$bare_web")" "$(awk -v a="$ours_web" -v b="$bare_web" 'BEGIN { print (a - b) * 1024 / 1e6 }')"
-printf '  private memory of the tree (not shared): ours %s, bare %s, difference %+.0f MB\n' \
+printf '  private dirty memory of the tree: ours %s, bare %s, difference %+.0f MB\n' \
   "$(mb "$ours_private")" "$(mb "$bare_private")" \
   "$(awk -v a="$ours_private" -v b="$bare_private" 'BEGIN { print (a - b) * 1024 / 1e6 }')"
 while read -r raw brotli file; do
