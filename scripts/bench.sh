@@ -137,6 +137,15 @@ wait_for() {
   return 1
 }
 
+# A window that ended before its memory was read has no figure: the run stops and says so.
+ended_early() {
+  running "$1" && return 0
+  local code=0
+  wait "$1" 2>/dev/null || code=$?
+  echo "$2 ended (exit status $code) before its memory was read; its output:" >&2
+  tail -n 20 "$3" >&2
+  return 1
+}
 # One start of our window: "SECONDS TOTAL_KB WEB_KB PRIVATE_KB" into $result.
 start_ours() {
   local offset t0 pid line stamp
@@ -153,6 +162,7 @@ start_ours() {
   line="$(grep -m1 -F "$first_command" "$work/log.part")"
   stamp="${line:1:23}"  # [YYYY-MM-DD HH:MM:SS.mmm]
   result="$(awk -v a="$t0" -v b="$(date -u -d "$stamp" +%s.%N)" 'BEGIN { printf "%.3f", b - a }') $(settled_pss "$pid")"
+  ended_early "$pid" "the window" "$work/ours.out" || return 1
   stop_tree "$pid"
 }
 
@@ -171,6 +181,7 @@ start_bare() {
   fi
   t1="$(awk '/^message / { print $2; exit }' "$out")"
   result="$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.3f", b - a }') $(settled_pss "$pid")"
+  ended_early "$pid" "the bare window" "$work/bare.err" || return 1
   stop_tree "$pid"
 }
 
