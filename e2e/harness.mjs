@@ -128,3 +128,31 @@ export async function eventually(predicate, ms = 15000, what = "condition") {
   }
   throw new Error(`timed out waiting for ${what}`);
 }
+
+// A file of a testbed distribution's home (e.g. ".orvane/.env") as the agent sees it; "" when missing.
+export function distroFile(bridge, path, distro = "Ubuntu") {
+  const file = join(bridge.state, "distros", distro, "home", path);
+  return existsSync(file) ? readFileSync(file, "utf8") : "";
+}
+
+// Whether the process named by a testbed pid file still runs (a zombie counts as ended: only
+// its parent may reap it).
+export function pidFileRuns(file) {
+  try {
+    const pid = Number(readFileSync(file, "utf8").trim());
+    return Number.isInteger(pid) && pid > 0 && !/^\d+ \(.*\) Z/s.test(readFileSync(`/proc/${pid}/stat`, "utf8"));
+  } catch {
+    return false;
+  }
+}
+
+// Ends the process named by a testbed pid file, if it still runs, and waits until it is gone.
+export async function endPidFile(file, ms = 15000) {
+  if (!pidFileRuns(file)) return;
+  try {
+    process.kill(Number(readFileSync(file, "utf8").trim()), "SIGTERM");
+  } catch {
+    // It ended meanwhile.
+  }
+  await eventually(() => !pidFileRuns(file), ms, `the process of ${file} to end`);
+}
