@@ -5,7 +5,7 @@ import assert from "node:assert/strict";
 import { readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { after, afterEach, before, describe, test } from "node:test";
-import { distroFile, endPidFile, launchBrowser, openPage, screenshot, startBridge } from "./harness.mjs";
+import { distroFile, endPidFile, launchBrowser, openPage, screenshot, settle, startBridge } from "./harness.mjs";
 
 // Quotes of both kinds, a variable and a command substitution: none may be expanded on the way.
 const KEY = `k"e'y$HOME$(id)`;
@@ -24,7 +24,10 @@ after(async () => {
 });
 afterEach(async () => {
   await page?.close();
-  if (bridge) await endPidFile(join(bridge.state, "run/model-endpoint.pid"));
+  if (bridge) {
+    await endPidFile(join(bridge.state, "run/model-endpoint.pid"));
+    await settle(bridge);
+  }
   await bridge?.stop();
   bridge = page = undefined;
 });

@@ -4,7 +4,7 @@ import assert from "node:assert/strict";
 import { existsSync, readdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import { after, afterEach, before, describe, test } from "node:test";
-import { distroFile, endPidFile, eventually, launchBrowser, openPage, pidFileRuns, screenshot, startBridge } from "./harness.mjs";
+import { distroFile, endPidFile, eventually, launchBrowser, openPage, pidFileRuns, screenshot, settle, startBridge } from "./harness.mjs";
 
 // Characters that bash, the stream editor or the line format could take for their own.
 const TOKEN = String.raw`123:AB'c&d/e\f=g $HOME`;
@@ -26,6 +26,7 @@ afterEach(async () => {
   if (run && existsSync(run)) {
     for (const name of readdirSync(run).filter((n) => n.startsWith("console-"))) await endPidFile(join(run, name));
   }
+  if (bridge) await settle(bridge);
   await bridge?.stop();
   bridge = page = undefined;
 });
@@ -50,8 +51,9 @@ const envLines = (prefix) => env().split("\n").filter((line) => line.startsWith(
 const consoles = () => (existsSync(join(bridge.state, "consoles.log")) ? readFileSync(join(bridge.state, "consoles.log"), "utf8") : "");
 const consoleOutput = () => (existsSync(join(bridge.state, "consoles.out")) ? readFileSync(join(bridge.state, "consoles.out"), "utf8") : "");
 
+// A save answers only after the pass over all ten platforms' records: up to 25 reads.
 async function waitForResult(headline, message) {
-  await result().getByText(message, { exact: true }).waitFor({ timeout: 30000 });
+  await result().getByText(message, { exact: true }).waitFor({ timeout: 120000 });
   assert.equal(await result().getByText(headline, { exact: true }).count(), 1);
 }
 

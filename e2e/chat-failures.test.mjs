@@ -6,7 +6,7 @@ import { appendFileSync, writeFileSync } from "node:fs";
 import { connect } from "node:net";
 import { join } from "node:path";
 import { after, afterEach, before, beforeEach, describe, test } from "node:test";
-import { eventually, launchBrowser, openPage, screenshot, startBridge } from "./harness.mjs";
+import { eventually, launchBrowser, openPage, screenshot, settle, startBridge } from "./harness.mjs";
 
 const GATEWAY_PORT = 8642;
 const INPUT = "输入消息... (Enter 发送, Shift+Enter 换行)";
@@ -46,6 +46,7 @@ afterEach(async () => {
   await page?.evaluate(() => window.__ORVANE_HOST__.invoke("stop_service", {})).catch(() => {});
   await eventually(async () => !(await portAnswers(GATEWAY_PORT)), 30000, "the gateway to stop");
   await page?.close();
+  if (bridge) await settle(bridge);
   await bridge?.stop();
   bridge = page = undefined;
 });

@@ -2,7 +2,7 @@
 // opened in Debian's chromium through playwright-core with the host object installed before
 // the page's own scripts, exactly as the window installs it.
 import { spawn } from "node:child_process";
-import { mkdtempSync, readFileSync, rmSync, existsSync, mkdirSync } from "node:fs";
+import { mkdtempSync, readFileSync, readdirSync, readlinkSync, rmSync, existsSync, mkdirSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { createInterface } from "node:readline";
@@ -155,4 +155,24 @@ export async function endPidFile(file, ms = 15000) {
     // It ended meanwhile.
   }
   await eventually(() => !pidFileRuns(file), ms, `the process of ${file} to end`);
+}
+
+// Processes other than the bridge that run on the bridge's testbed: the stand-ins and the
+// agent's children all carry the state folder in their environment.
+function testbedProcesses(bridge) {
+  const mark = `ORVANE_TESTBED=${bridge.state}\0`;
+  return readdirSync("/proc").filter((pid) => {
+    if (!/^\d+$/.test(pid) || Number(pid) === process.pid) return false;
+    try {
+      return readFileSync(`/proc/${pid}/environ`, "utf8").includes(mark) && !readlinkSync(`/proc/${pid}/exe`).endsWith("/orvane-test-bridge");
+    } catch {
+      return false; // ended meanwhile
+    }
+  });
+}
+
+// Waits until the commands still in flight on the testbed have ended, e.g. after the page that
+// made them was closed, so that nothing writes into the state folder while it is removed.
+export async function settle(bridge, ms = 60000) {
+  await eventually(() => testbedProcesses(bridge).length === 0, ms, "the testbed's commands to end");
 }
