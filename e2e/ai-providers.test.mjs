@@ -7,6 +7,9 @@ import { join } from "node:path";
 import { after, afterEach, before, describe, test } from "node:test";
 import { distroFile, endPidFile, launchBrowser, openPage, screenshot, settle, startBridge } from "./harness.mjs";
 
+// Each wait ends as soon as its thing shows; a loaded machine runs every WSL call slowly.
+const WAIT = 120000;
+
 // Quotes of both kinds, a variable and a command substitution: none may be expanded on the way.
 const KEY = `k"e'y$HOME$(id)`;
 const MASKED = `k"e'...(id)`;
@@ -35,9 +38,9 @@ afterEach(async () => {
 async function openProviders(prepare = "true") {
   bridge = await startBridge("installed", { prepare });
   page = await openPage(browser, bridge);
-  await page.getByText("快捷操作").waitFor({ timeout: 30000 });
+  await page.getByText("快捷操作").waitFor({ timeout: WAIT });
   await page.getByRole("navigation").getByRole("button", { name: "AI 配置" }).click();
-  await page.getByText("AI 模型配置").waitFor({ timeout: 30000 });
+  await page.getByText("AI 模型配置").waitFor({ timeout: WAIT });
 }
 
 const agentFile = (name) => distroFile(bridge, `.orvane/${name}`);
@@ -55,7 +58,7 @@ const syncedSections = (model, kind, baseUrl) =>
 describe("AI provider page", () => {
   test("a preset with a hostile key is saved, made primary into config.yaml and .env, and deleted", async () => {
     await openProviders();
-    await page.getByText(EMPTY).waitFor({ timeout: 30000 });
+    await page.getByText(EMPTY).waitFor({ timeout: WAIT });
     const configBefore = agentFile("config.yaml");
     const envBefore = agentFile(".env");
 
@@ -73,7 +76,7 @@ describe("AI provider page", () => {
     await dialog.getByRole("button", { name: "保存", exact: true }).click();
 
     // Saved with its key, but no primary model yet: the agent's files stay as they were.
-    await card("deepseek").getByText("已配置").waitFor({ timeout: 30000 });
+    await card("deepseek").getByText("已配置").waitFor({ timeout: WAIT });
     assert.equal(await dialog.count(), 0);
     assert.equal(await card("deepseek").getByText(MASKED, { exact: true }).count(), 1);
     await page.getByText("1 个可用模型").waitFor();
@@ -88,7 +91,7 @@ describe("AI provider page", () => {
     // Making its model primary syncs the agent's files: a "custom" kind, whose key variable is
     // OPENAI_API_KEY, appended with the key exactly as typed; every other line and section stays.
     await card("deepseek").getByRole("button", { name: "设为主模型" }).click();
-    await primaryModel("deepseek/deepseek-chat").waitFor({ timeout: 30000 });
+    await primaryModel("deepseek/deepseek-chat").waitFor({ timeout: WAIT });
     const config = agentFile("config.yaml");
     assert.ok(config.startsWith(syncedSections("deepseek-chat", "custom", presetUrl)), config);
     assert.match(config, /^browser:\n  backend: playwright\n/m);
@@ -101,7 +104,7 @@ describe("AI provider page", () => {
     await card("deepseek").getByRole("button", { name: "删除 Provider" }).click();
     await card("deepseek").getByText(`⚠️ 确定要删除 Provider "deepseek" 吗？这将同时删除其下所有模型配置。`).waitFor();
     await card("deepseek").getByRole("button", { name: "确认删除" }).click();
-    await page.getByText(EMPTY).waitFor({ timeout: 30000 });
+    await page.getByText(EMPTY).waitFor({ timeout: WAIT });
     await primaryModel("未设置").waitFor();
     const left = store();
     assert.deepEqual(left.models.providers, {});
@@ -123,8 +126,9 @@ describe("AI provider page", () => {
       await invoke("set_primary_model", { modelId: "deepseek/deepseek-chat" });
     }, KEY);
     await page.reload();
+    await page.getByText("快捷操作").waitFor({ timeout: WAIT });
     await page.getByRole("navigation").getByRole("button", { name: "AI 配置" }).click();
-    await primaryModel("deepseek/deepseek-chat").waitFor({ timeout: 30000 });
+    await primaryModel("deepseek/deepseek-chat").waitFor({ timeout: WAIT });
 
     // Editing keeps the name and the stored key; a preset's name on another address asks first.
     const edit = async (key) => {
@@ -140,10 +144,10 @@ describe("AI provider page", () => {
       assert.equal(await dialog.getByRole("button", { name: "更新", exact: true }).count(), 0);
       assert.equal(await dialog.getByRole("button", { name: "使用建议名称", exact: true }).count(), 0);
       await dialog.getByRole("button", { name: "仍然保存" }).click();
-      await dialog.waitFor({ state: "detached", timeout: 30000 });
+      await dialog.waitFor({ state: "detached", timeout: WAIT });
     };
     await edit(null);
-    await card("deepseek").getByText("自定义地址").waitFor({ timeout: 30000 });
+    await card("deepseek").getByText("自定义地址").waitFor({ timeout: WAIT });
     await card("deepseek").getByText(endpoint, { exact: true }).waitFor();
     assert.ok(agentFile("config.yaml").startsWith(syncedSections("deepseek-chat", "custom", endpoint)));
     assert.equal(agentFile(".env").split("\n").filter((l) => l.startsWith("OPENAI_API_KEY=")).join(), `OPENAI_API_KEY=${KEY}`);
@@ -151,7 +155,7 @@ describe("AI provider page", () => {
     const testButton = page.getByRole("button", { name: "测试连接" });
     const result = page.getByTestId("test-result");
     await testButton.click();
-    await result.getByText("连接成功").waitFor({ timeout: 60000 });
+    await result.getByText("连接成功").waitFor({ timeout: WAIT });
     assert.equal(await result.getByText("AI 响应:").count(), 1);
     assert.equal(await result.getByText("OK", { exact: true }).count(), 1);
     assert.equal(await result.getByText("错误信息:").count(), 0);
@@ -161,10 +165,10 @@ describe("AI provider page", () => {
     await result.getByRole("button", { name: "关闭" }).click();
     await result.waitFor({ state: "detached" });
     await edit("sk-refused-0000");
-    await card("deepseek").getByText("sk-r...0000", { exact: true }).waitFor({ timeout: 30000 });
+    await card("deepseek").getByText("sk-r...0000", { exact: true }).waitFor({ timeout: WAIT });
     assert.equal(agentFile(".env").split("\n").filter((l) => l.startsWith("OPENAI_API_KEY=")).join(), "OPENAI_API_KEY=sk-refused-0000");
     await testButton.click();
-    await result.getByText("连接失败").waitFor({ timeout: 60000 });
+    await result.getByText("连接失败").waitFor({ timeout: WAIT });
     await result.getByText("API Key invalid or expired", { exact: true }).waitFor();
     assert.equal(await result.getByText("错误信息:").count(), 1);
     assert.equal(await result.getByText("AI 响应:").count(), 0);

@@ -6,6 +6,9 @@ import { join } from "node:path";
 import { after, afterEach, before, describe, test } from "node:test";
 import { distroFile, endPidFile, eventually, launchBrowser, openPage, pidFileRuns, screenshot, settle, startBridge } from "./harness.mjs";
 
+// Each wait ends as soon as its thing shows; a loaded machine runs every WSL call slowly.
+const WAIT = 120000;
+
 // Characters that bash, the stream editor or the line format could take for their own.
 const TOKEN = String.raw`123:AB'c&d/e\f=g $HOME`;
 const EMAIL = { 邮箱地址: "bot@example.org", 邮箱密码: "p@ss w'rd&1", "IMAP 服务器": "imap.example.org", "SMTP 服务器": "smtp.example.org" };
@@ -32,16 +35,16 @@ afterEach(async () => {
 });
 
 async function openChannels() {
-  await page.getByText("快捷操作").waitFor({ timeout: 30000 });
+  await page.getByText("快捷操作").waitFor({ timeout: WAIT });
   await page.getByRole("navigation").getByRole("button", { name: "消息平台" }).click();
-  await page.getByRole("heading", { name: "消息平台", level: 2 }).waitFor({ timeout: 30000 });
+  await page.getByRole("heading", { name: "消息平台", level: 2 }).waitFor({ timeout: WAIT });
 }
 
 // Selects a platform and waits until its record has loaded into the form.
 async function select(id, name, firstField) {
   await page.getByTestId(`platform-${id}`).click();
   await page.getByRole("heading", { name: `${name} 配置` }).waitFor();
-  await page.getByLabel(firstField).waitFor({ timeout: 30000 });
+  await page.getByLabel(firstField).waitFor({ timeout: WAIT });
 }
 
 const field = (label) => page.getByLabel(label, { exact: false });
@@ -53,7 +56,7 @@ const consoleOutput = () => (existsSync(join(bridge.state, "consoles.out")) ? re
 
 // A save answers only after the pass over all ten platforms' records: up to 25 reads.
 async function waitForResult(headline, message) {
-  await result().getByText(message, { exact: true }).waitFor({ timeout: 120000 });
+  await result().getByText(message, { exact: true }).waitFor({ timeout: WAIT });
   assert.equal(await result().getByText(headline, { exact: true }).count(), 1);
 }
 
@@ -86,10 +89,10 @@ describe("messaging platforms page", () => {
     await page.reload();
     await openChannels();
     await select("telegram", "Telegram", "Bot Token");
-    await eventually(async () => (await field("Bot Token").inputValue()) === TOKEN, 30000, "the token in its field");
+    await eventually(async () => (await field("Bot Token").inputValue()) === TOKEN, WAIT, "the token in its field");
     assert.equal(await field("允许的用户 ID").inputValue(), "111,222");
     await select("email", "Email", "邮箱地址");
-    await eventually(async () => (await field("邮箱地址").inputValue()) === EMAIL.邮箱地址, 30000, "the address in its field");
+    await eventually(async () => (await field("邮箱地址").inputValue()) === EMAIL.邮箱地址, WAIT, "the address in its field");
     for (const [label, value] of Object.entries(EMAIL)) assert.equal(await field(label).inputValue(), value, label);
     await screenshot(page, "channels-email");
 
@@ -107,27 +110,27 @@ describe("messaging platforms page", () => {
     await openChannels();
     const run = join(bridge.state, "run");
     const consolesEnd = () =>
-      eventually(() => readdirSync(run).filter((n) => n.startsWith("console-")).every((n) => !pidFileRuns(join(run, n))), 30000, "the consoles to end");
+      eventually(() => readdirSync(run).filter((n) => n.startsWith("console-")).every((n) => !pidFileRuns(join(run, n))), WAIT, "the consoles to end");
 
     await select("telegram", "Telegram", "Bot Token");
     await page.getByRole("button", { name: "打开终端", exact: true }).click();
     await waitForResult("配置成功", "已打开终端，请在终端中完成配置");
     // The console starts on its own after the answer, as a new window would.
-    await eventually(() => consoles() === CONSOLE, 30000, "the console's record");
+    await eventually(() => consoles() === CONSOLE, WAIT, "the console's record");
     // Nobody types into the console, so the set-up saves nothing and the console ends.
-    await eventually(() => consoleOutput().includes("Saved 0 settings for telegram"), 30000, "the set-up in the console");
+    await eventually(() => consoleOutput().includes("Saved 0 settings for telegram"), WAIT, "the set-up in the console");
     await consolesEnd();
     assert.match(bridge.log(), /\[终端\] 已打开 WSL 终端运行: orvane gateway setup telegram\n/);
 
     await page.getByTestId("platform-whatsapp").click();
-    await page.getByText("WhatsApp 需要通过终端进行扫码登录配置。点击下方按钮打开终端，按照提示完成设置。").waitFor({ timeout: 30000 });
+    await page.getByText("WhatsApp 需要通过终端进行扫码登录配置。点击下方按钮打开终端，按照提示完成设置。").waitFor({ timeout: WAIT });
     await page.getByRole("button", { name: "打开终端配置" }).click();
-    await eventually(() => consoles() === CONSOLE + CONSOLE, 30000, "a second console");
-    await eventually(() => consoleOutput().includes("Pairing cancelled."), 30000, "the pairing in the console");
+    await eventually(() => consoles() === CONSOLE + CONSOLE, WAIT, "a second console");
+    await eventually(() => consoleOutput().includes("Pairing cancelled."), WAIT, "the pairing in the console");
     await consolesEnd();
     assert.match(bridge.log(), /\[终端\] 已打开 WSL 终端运行: orvane whatsapp\n/);
     // WhatsApp shows no result line; the button is usable again.
-    await eventually(() => page.getByRole("button", { name: "打开终端配置" }).isEnabled(), 15000, "the button enabled again");
+    await eventually(() => page.getByRole("button", { name: "打开终端配置" }).isEnabled(), WAIT, "the button enabled again");
     assert.equal(await result().count(), 0);
   });
 });

@@ -8,6 +8,9 @@ import { join } from "node:path";
 import { after, afterEach, before, beforeEach, describe, test } from "node:test";
 import { eventually, launchBrowser, openPage, screenshot, settle, startBridge } from "./harness.mjs";
 
+// Each wait ends as soon as its thing shows; a loaded machine runs every WSL call slowly.
+const WAIT = 120000;
+
 const GATEWAY_PORT = 8642;
 const INPUT = "输入消息... (Enter 发送, Shift+Enter 换行)";
 const NO_GATEWAY = "Orvane Gateway 连接失败，请确保服务正在运行";
@@ -37,14 +40,14 @@ beforeEach(async () => {
   await eventually(async () => !(await portAnswers(GATEWAY_PORT)), 60000, `port ${GATEWAY_PORT} to be free`);
   bridge = await startBridge("installed");
   page = await openPage(browser, bridge);
-  await page.getByText("快捷操作").waitFor({ timeout: 30000 });
+  await page.getByText("快捷操作").waitFor({ timeout: WAIT });
   await page.getByRole("button", { name: "启动服务" }).click();
-  await eventually(() => portAnswers(GATEWAY_PORT), 30000, "the gateway to listen");
+  await eventually(() => portAnswers(GATEWAY_PORT), WAIT, "the gateway to listen");
 });
 
 afterEach(async () => {
   await page?.evaluate(() => window.__ORVANE_HOST__.invoke("stop_service", {})).catch(() => {});
-  await eventually(async () => !(await portAnswers(GATEWAY_PORT)), 30000, "the gateway to stop");
+  await eventually(async () => !(await portAnswers(GATEWAY_PORT)), WAIT, "the gateway to stop");
   await page?.close();
   if (bridge) await settle(bridge);
   await bridge?.stop();
@@ -58,8 +61,8 @@ const emptyChat = () => page.getByText("开始与 Orvane 对话");
 
 async function openChat() {
   await page.getByRole("navigation").getByRole("button", { name: "聊天" }).click();
-  await page.getByText("(localhost)").waitFor({ timeout: 30000 });
-  await eventually(() => page.getByPlaceholder(INPUT).isEnabled(), 15000, "the input to be enabled");
+  await page.getByText("(localhost)").waitFor({ timeout: WAIT });
+  await eventually(() => page.getByPlaceholder(INPUT).isEnabled(), WAIT, "the input to be enabled");
 }
 
 async function send(text) {
@@ -77,13 +80,13 @@ describe("chat failure paths", () => {
     await page.evaluate(() => window.__ORVANE_HOST__.invoke("stop_service", {}));
 
     // The request in flight breaks, the two more attempts find nothing listening.
-    await banner().getByText(NO_GATEWAY, { exact: true }).waitFor({ timeout: 30000 });
+    await banner().getByText(NO_GATEWAY, { exact: true }).waitFor({ timeout: WAIT });
     await page.getByText(`错误: ${NO_GATEWAY}`, { exact: true }).waitFor();
     assert.equal(await banner().getByRole("button", { name: "去设置" }).count(), 0);
     await page.getByTitle("发送消息").waitFor();
 
     // The next status poll finds the gateway stopped: the input is closed.
-    await page.getByText("(服务未启动)").waitFor({ timeout: 20000 });
+    await page.getByText("(服务未启动)").waitFor({ timeout: WAIT });
     assert.equal(await page.getByPlaceholder(INPUT).isDisabled(), true);
     await screenshot(page, "chat-gateway-gone");
   });
@@ -93,45 +96,45 @@ describe("chat failure paths", () => {
     await openChat();
     await send("hello");
     // Three attempts, 3 seconds apart, then the mapped text.
-    await banner().getByText(BAD_KEY, { exact: true }).waitFor({ timeout: 30000 });
+    await banner().getByText(BAD_KEY, { exact: true }).waitFor({ timeout: WAIT });
     await page.getByText(`错误: ${BAD_KEY}`, { exact: true }).waitFor();
     await screenshot(page, "chat-invalid-key");
     await banner().getByRole("button", { name: "去设置" }).click();
-    await page.getByText("AI 模型配置").waitFor({ timeout: 30000 });
+    await page.getByText("AI 模型配置").waitFor({ timeout: WAIT });
     assert.equal(await page.getByPlaceholder(INPUT).count(), 0);
   });
 
   test("a new conversation starts empty; deleting opens the one left, then none, and a reload agrees", async () => {
     await openChat();
     await send("first");
-    await page.getByText("Echo (turn 1): first").waitFor({ timeout: 30000 });
+    await page.getByText("Echo (turn 1): first").waitFor({ timeout: WAIT });
 
     await page.getByRole("button", { name: "新建" }).click();
     await emptyChat().waitFor();
     assert.equal(await messages().count(), 0);
     await send("second");
-    await page.getByText("Echo (turn 1): second").waitFor({ timeout: 30000 });
+    await page.getByText("Echo (turn 1): second").waitFor({ timeout: WAIT });
     assert.equal(await messages().count(), 2);
 
     // Deleting the open conversation opens the most recently updated one that is left.
     await page.getByTitle("删除对话").click();
-    await page.getByText("Echo (turn 1): first").waitFor({ timeout: 15000 });
+    await page.getByText("Echo (turn 1): first").waitFor({ timeout: WAIT });
     assert.equal(await page.getByText("second").count(), 0);
     assert.equal(await messages().count(), 2);
     await page.reload();
-    await page.getByText("快捷操作").waitFor({ timeout: 30000 });
+    await page.getByText("快捷操作").waitFor({ timeout: WAIT });
     await openChat();
-    await page.getByText("Echo (turn 1): first").waitFor({ timeout: 15000 });
+    await page.getByText("Echo (turn 1): first").waitFor({ timeout: WAIT });
     assert.equal(await page.getByText("second").count(), 0);
 
     // The last one gone, the page is empty and offers no deletion; so it stays after a reload.
     await page.getByTitle("删除对话").click();
-    await emptyChat().waitFor({ timeout: 15000 });
+    await emptyChat().waitFor({ timeout: WAIT });
     assert.equal(await page.getByTitle("删除对话").count(), 0);
     await page.reload();
-    await page.getByText("快捷操作").waitFor({ timeout: 30000 });
+    await page.getByText("快捷操作").waitFor({ timeout: WAIT });
     await openChat();
-    await emptyChat().waitFor({ timeout: 15000 });
+    await emptyChat().waitFor({ timeout: WAIT });
     assert.equal(await messages().count(), 0);
     assert.equal(await page.getByTitle("删除对话").count(), 0);
   });
@@ -154,18 +157,18 @@ describe("chat failure paths", () => {
     await send("work slowly");
 
     const panel = page.getByTestId("work-process");
-    await panel.getByText("Orvane 工作过程：").waitFor({ timeout: 15000 });
+    await panel.getByText("Orvane 工作过程：").waitFor({ timeout: WAIT });
     const row = (text) => panel.locator("div.flex", { has: page.getByText(text, { exact: true }) });
-    await row("web_search").waitFor({ timeout: 15000 });
+    await row("web_search").waitFor({ timeout: WAIT });
     assert.equal(await row(`${stamp} INFO orvane.agent: Reading the skills index`).count(), 1);
     assert.equal(await row("web_search").count(), 1);
     assert.equal(await panel.getByText("cache warm").count(), 0);
     assert.equal(await panel.getByText("▸").count(), await panel.locator("div.flex").count());
     // The gateway's own lines follow while it works: the tool it runs, by its name.
-    await row("memory_search").waitFor({ timeout: 15000 });
+    await row("memory_search").waitFor({ timeout: WAIT });
     await screenshot(page, "chat-work-process");
 
-    await page.getByText("Echo (turn 1): work slowly").waitFor({ timeout: 30000 });
+    await page.getByText("Echo (turn 1): work slowly").waitFor({ timeout: WAIT });
     await panel.waitFor({ state: "detached" });
   });
 });
