@@ -54,9 +54,10 @@ const envLines = (prefix) => env().split("\n").filter((line) => line.startsWith(
 const consoles = () => (existsSync(join(bridge.state, "consoles.log")) ? readFileSync(join(bridge.state, "consoles.log"), "utf8") : "");
 const consoleOutput = () => (existsSync(join(bridge.state, "consoles.out")) ? readFileSync(join(bridge.state, "consoles.out"), "utf8") : "");
 
-// A save answers only after the pass over all ten platforms' records: up to 25 reads.
+// A save answers only after the pass over all ten platforms' records: 25 WSL reads one after
+// another, minutes on a machine that is busy with other builds.
 async function waitForResult(headline, message) {
-  await result().getByText(message, { exact: true }).waitFor({ timeout: WAIT });
+  await result().getByText(message, { exact: true }).waitFor({ timeout: 3 * WAIT });
   assert.equal(await result().getByText(headline, { exact: true }).count(), 1);
 }
 
