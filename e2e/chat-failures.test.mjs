@@ -139,8 +139,9 @@ describe("chat failure paths", () => {
     assert.equal(await page.getByTitle("删除对话").count(), 0);
   });
 
-  test("with 查看工作过程 on, a pending reply shows the agent's recent work once per line, gone with the reply", async () => {
-    gatewaySwitches({ delay_seconds: 8 });
+  test("with 查看工作过程 on, a pending reply shows the agent's recent work once per line, gone when it ends", async () => {
+    // The reply stays pending however slowly the work process is read; stopping ends it.
+    gatewaySwitches({ delay_seconds: 600 });
     // Lines of the agent's log: a repeated one, a tool call shown by its name, and one that
     // names nothing the panel shows.
     const agentLog = join(bridge.state, "distros/Ubuntu/home/.orvane/logs/agent.log");
@@ -168,7 +169,7 @@ describe("chat failure paths", () => {
     await row("memory_search").waitFor({ timeout: WAIT });
     await screenshot(page, "chat-work-process");
 
-    await page.getByText("Echo (turn 1): work slowly").waitFor({ timeout: WAIT });
+    await page.getByTitle("停止生成").click();
     await panel.waitFor({ state: "detached" });
   });
 });
