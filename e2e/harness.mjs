@@ -2,7 +2,7 @@
 // opened in Debian's chromium through playwright-core with the host object installed before
 // the page's own scripts, exactly as the window installs it.
 import { spawn } from "node:child_process";
-import { mkdtempSync, readFileSync, existsSync, mkdirSync } from "node:fs";
+import { mkdtempSync, readFileSync, readdirSync, readlinkSync, rmSync, existsSync, mkdirSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { createInterface } from "node:readline";
@@ -160,4 +160,50 @@ export function watchCalls(page) {
       await eventually(() => this.sent(command) > before && this.waiting(command) === 0, ms, `the answer of ${command}`);
     },
   };
+// A file of a testbed distribution's home (e.g. ".orvane/.env") as the agent sees it; "" when missing.
+export function distroFile(bridge, path, distro = "Ubuntu") {
+  const file = join(bridge.state, "distros", distro, "home", path);
+  return existsSync(file) ? readFileSync(file, "utf8") : "";
+}
+
+// Whether the process named by a testbed pid file still runs (a zombie counts as ended: only
+// its parent may reap it).
+export function pidFileRuns(file) {
+  try {
+    const pid = Number(readFileSync(file, "utf8").trim());
+    return Number.isInteger(pid) && pid > 0 && !/^\d+ \(.*\) Z/s.test(readFileSync(`/proc/${pid}/stat`, "utf8"));
+  } catch {
+    return false;
+  }
+}
+
+// Ends the process named by a testbed pid file, if it still runs, and waits until it is gone.
+export async function endPidFile(file, ms = 15000) {
+  if (!pidFileRuns(file)) return;
+  try {
+    process.kill(Number(readFileSync(file, "utf8").trim()), "SIGTERM");
+  } catch {
+    // It ended meanwhile.
+  }
+  await eventually(() => !pidFileRuns(file), ms, `the process of ${file} to end`);
+}
+
+// Processes other than the bridge that run on the bridge's testbed: the stand-ins and the
+// agent's children all carry the state folder in their environment.
+function testbedProcesses(bridge) {
+  const mark = `ORVANE_TESTBED=${bridge.state}\0`;
+  return readdirSync("/proc").filter((pid) => {
+    if (!/^\d+$/.test(pid) || Number(pid) === process.pid) return false;
+    try {
+      return readFileSync(`/proc/${pid}/environ`, "utf8").includes(mark) && !readlinkSync(`/proc/${pid}/exe`).endsWith("/orvane-test-bridge");
+    } catch {
+      return false; // ended meanwhile
+    }
+  });
+}
+
+// Waits until the commands still in flight on the testbed have ended, e.g. after the page that
+// made them was closed, so that nothing writes into the state folder while it is removed.
+export async function settle(bridge, ms = 60000) {
+  await eventually(() => testbedProcesses(bridge).length === 0, ms, "the testbed's commands to end");
 }

@@ -8,6 +8,8 @@ start() {
   # A first quoted word is the window title.
   if [ "$#" -gt 0 ] && [[ "$1" != -* ]] && [ "$#" -gt 1 ] && ! command -v "$1" >/dev/null 2>&1; then shift; fi
   [ "$#" -eq 0 ] && return 0
-  ( "$@" </dev/null >>"$ORVANE_TESTBED/consoles.out" 2>&1 & ) 
+  # Its pid is kept in run/, so that whoever ends the testbed can end the console too.
+  ( "$@" </dev/null >>"$ORVANE_TESTBED/consoles.out" 2>&1 &
+    mkdir -p "$ORVANE_TESTBED/run" && echo "$!" > "$ORVANE_TESTBED/run/console-$!.pid" )
   return 0
 }

@@ -56,6 +56,9 @@ class ModelEndpoint(unittest.TestCase):
         cases = [
             ({}, lambda r: self.assertEqual(r, {"ok": "OK"})),
             ({"mode": "invalid_key"}, lambda r: self.assertIn("invalid_api_key", r["error"])),
+            # A key list: the probe's own key passes, any other list refuses it.
+            ({"accepted_keys": ["sk-testbed"]}, lambda r: self.assertEqual(r, {"ok": "OK"})),
+            ({"accepted_keys": ["sk-other"]}, lambda r: self.assertIn("invalid_api_key", r["error"])),
             ({"mode": "unsupported_model"},
              lambda r: self.assertRegex(r["error"], r"model `openrouter/anthropic/claude-sonnet-4` is not supported")),
         ]
