@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs every test: back end (plain and with ASan/UBSan), testbed stand-ins, page, end to end.
+# Runs every test: back end (plain and with ASan/UBSan), fuzz targets, testbed stand-ins, page,
+# end to end.
 # On a fresh Debian 12 machine (as root) it first installs what it needs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -39,6 +40,9 @@ BUILD_DIR=build-asan CMAKE_ARGS="-DORVANE_SANITIZE=ON -DORVANE_BUILD_WINDOW=OFF"
 step "back end with ASan and UBSan: tests"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   run ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+step "fuzz targets (20 s each)"
+run nice scripts/fuzz.sh all 20
 
 if [ -d testbed/tests ]; then
   step "testbed stand-ins"

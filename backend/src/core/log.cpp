@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "core/log_filter.hpp"
+#include "platform/platform.hpp"
 #include "utils/text.hpp"
 
 namespace orvane_manager::log {
@@ -73,16 +74,7 @@ std::string local_time_now() {
 
 void append_to_file(const std::filesystem::path& file, std::string_view text) {
     // Opened, appended with one write and closed per record; every failure is ignored.
-#ifdef _WIN32
-    // The path's own UTF-16: a narrow name would go through the ANSI code page.
-    std::FILE* f = _wfopen(file.c_str(), L"ab");
-#else
-    std::FILE* f = std::fopen(file.c_str(), "ab");
-#endif
-    if (f) {
-        std::fwrite(text.data(), 1, text.size(), f);
-        std::fclose(f);
-    }
+    (void)platform::append_file(file, text);
 }
 
 void write(Level level, std::string_view /*target*/, std::string_view message) {

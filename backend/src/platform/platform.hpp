@@ -1,6 +1,6 @@
 #pragma once
 // The seam to the operating system: child processes, the user's profile folder, the
-// processor count and the visible console. posix.cpp and windows.cpp implement it.
+// processor count, the visible console and appends to a shared file. posix.cpp and windows.cpp implement it.
 #include <expected>
 #include <filesystem>
 #include <optional>
@@ -35,5 +35,10 @@ unsigned processor_count();
 
 // The folder of the running executable.
 std::filesystem::path executable_folder();
+
+// Opens `file` for appending only (created when missing), writes `text` with one system
+// write and closes it, so records from several threads or processes never overwrite or
+// split each other. False when the file cannot be opened or the write is short.
+bool append_file(const std::filesystem::path& file, std::string_view text);
 
 }  // namespace orvane_manager::platform

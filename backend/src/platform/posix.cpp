@@ -72,6 +72,18 @@ std::vector<char*> argv_of(const std::string& path, const std::vector<std::strin
 
 }  // namespace
 
+bool append_file(const std::filesystem::path& file, std::string_view text) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    // O_APPEND moves to the end and writes as one step; one call keeps the record whole.
+    ssize_t n;
+    do {
+        n = ::write(fd, text.data(), text.size());
+    } while (n < 0 && errno == EINTR);
+    ::close(fd);
+    return n == static_cast<ssize_t>(text.size());
+}
+
 std::filesystem::path executable_folder() {
     std::error_code ec;
     auto self = std::filesystem::read_symlink("/proc/self/exe", ec);

@@ -127,6 +127,19 @@ std::expected<PROCESS_INFORMATION, std::string> create(std::string_view program,
 
 }  // namespace
 
+bool append_file(const std::filesystem::path& file, std::string_view text) {
+    // FILE_APPEND_DATA without FILE_WRITE_DATA: every write lands at the end of the file as
+    // one step, so records of several threads never overwrite each other. Others may read,
+    // append, rename or delete the file meanwhile.
+    HANDLE h = CreateFileW(file.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    const BOOL ok = WriteFile(h, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+    CloseHandle(h);
+    return ok && written == text.size();
+}
+
 std::filesystem::path executable_folder() {
     std::wstring buffer(MAX_PATH, L'\0');
     while (true) {

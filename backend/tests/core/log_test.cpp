@@ -7,6 +7,7 @@
 #include "core/log_filter.hpp"
 #include "core/panic.hpp"
 #include "support/own_process.hpp"
+#include "support/concurrent_appends.hpp"
 #include "support/testbed.hpp"
 
 using namespace orvane_manager;
@@ -67,6 +68,11 @@ TEST(LogFile, AppendsRecordsAndKeepsTrailingBreakInFileOnly) {
     log::info("orvane_manager", "lost");
     std::filesystem::rename(tb.profile().string() + ".gone", tb.profile());
     EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+TEST(LogFile, ThreadsAppendingLongRecordsAtOnceKeepEveryRecordWhole) {
+    orvane_test::Testbed tb("fresh");
+    orvane_concurrent_appends::expect_whole_lines(tb.profile() / "app.log");
 }
 
 TEST(LogStartup, StartLinesWithQuotedPathAndFilterDefault) {

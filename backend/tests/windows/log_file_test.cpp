@@ -1,11 +1,12 @@
-// The application log's file append with a folder name outside ASCII, as a Windows user's
-// profile folder may have.
+// The application log's file append: a folder name outside ASCII, as a Windows user's profile
+// folder may have, and records of several threads at once.
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 
 #include "core/log.hpp"
+#include "../support/concurrent_appends.hpp"
 #include "support.hpp"
 
 namespace {
@@ -21,6 +22,11 @@ TEST(WindowsLogFile, AppendsUnderAFolderWithNonAsciiName) {
     std::stringstream s;
     s << in.rdbuf();
     EXPECT_EQ(s.str(), "one\ntwo\n");
+}
+
+TEST(WindowsLogFile, ThreadsAppendingLongRecordsAtOnceKeepEveryRecordWhole) {
+    orvane_windows_test::TempFolder folder;
+    orvane_concurrent_appends::expect_whole_lines(folder.path() / "app.log");
 }
 
 }  // namespace

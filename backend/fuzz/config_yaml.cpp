@@ -1,0 +1,17 @@
+// config.yaml as the user or the agent left it: read, and what reads back renders and reads
+// back to the same record.
+#include "commands/config/config_json.hpp"
+#include "commands/config/config_yaml.hpp"
+#include "fuzz_input.hpp"
+
+using namespace orvane_manager::commands::config;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const auto config = parse_config_yaml(orvane_fuzz::text_of(data, size));
+    if (!config) return 0;
+    (void)orvane_manager::dump_json(config_to_json(*config));
+    const auto again = parse_config_yaml(render_config_yaml(*config));
+    orvane_fuzz::require(again.has_value());
+    orvane_fuzz::require(config_to_json(*again) == config_to_json(*config));
+    return 0;
+}
