@@ -18,7 +18,7 @@ exec 9>"/tmp/orvane-build-$(echo "$build_dir" | md5sum | cut -c1-8).lock"
 flock 9
 if [ ! -f "$build_dir/build.ninja" ]; then
   cmake -S backend -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="$compiler" \
-    -DORVANE_FUZZ=ON -DORVANE_BUILD_TESTS=OFF -DORVANE_BUILD_WINDOW=OFF >/dev/null
+    -DORVANE_FUZZ=ON -DORVANE_BUILD_TESTS=OFF -DORVANE_BUILD_WINDOW=OFF -DORVANE_BUILD_BENCH=OFF >/dev/null
 fi
 cmake --build "$build_dir" --target fuzz
 flock -u 9

@@ -36,7 +36,7 @@ step "back end: tests"
 run ctest --test-dir build --output-on-failure -j "$jobs"
 
 step "back end with ASan and UBSan: build"
-BUILD_DIR=build-asan CMAKE_ARGS="-DORVANE_SANITIZE=ON -DORVANE_BUILD_WINDOW=OFF" scripts/build.sh
+BUILD_DIR=build-asan CMAKE_ARGS="-DORVANE_SANITIZE=ON -DORVANE_BUILD_WINDOW=OFF -DORVANE_BUILD_BENCH=OFF" scripts/build.sh
 step "back end with ASan and UBSan: tests"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   run ctest --test-dir build-asan --output-on-failure -j "$jobs"
