@@ -8,7 +8,7 @@ packages=(
   nlohmann-json3-dev libyaml-cpp-dev libfmt-dev libcurl4-openssl-dev libbrotli-dev libssl-dev libicu-dev
   libgtest-dev libgmock-dev
   g++-mingw-w64-x86-64 wine wine64 dpkg-dev
-  libgtk-3-dev libwebkit2gtk-4.1-dev xvfb xauth
+  libgtk-3-dev libwebkit2gtk-4.1-dev webkit2gtk-driver xvfb xauth
   chromium fonts-noto-cjk fonts-noto-color-emoji
   iproute2 procps curl openssl python3 python3-venv
 )
