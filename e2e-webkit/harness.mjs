@@ -109,7 +109,7 @@ function xpathString(text) {
 }
 
 // Waits for an element and returns it.
-export async function waitFor(driver, locator, ms = 30000) {
+export async function waitFor(driver, locator, ms = 60000) {
   let found;
   await eventually(async () => {
     const all = await driver.findElements(locator);

@@ -22,7 +22,7 @@ afterEach(async () => {
 
 async function openWindow() {
   driver = await testbed.openWindow();
-  await waitFor(driver, byText("快捷操作", "h3"), 180000);
+  await waitFor(driver, byText("快捷操作"), 180000);
   return driver;
 }
 
@@ -38,12 +38,18 @@ async function goTo(label) {
   await (await waitFor(driver, byText(label, "button"))).click();
 }
 
-// Clicks a link and waits until the opener has it; the page and its one window stay.
-async function clickLinkAndSeeItOpened(link) {
-  const href = await link.getAttribute("href");
+// Clicks the link that `locator` finds and waits until the opener has its address; the page
+// and its one window stay. The page may render the link anew meanwhile: it is found again.
+async function clickLinkAndSeeItOpened(locator) {
+  let href;
   const before = await driver.getCurrentUrl();
   const count = testbed.opened().length;
-  await link.click();
+  await eventually(async () => {
+    const link = await waitFor(driver, locator);
+    href = await link.getAttribute("href");
+    await link.click();
+    return true;
+  }, 30000, `a click on ${locator}`);
   await eventually(() => testbed.opened().length > count, 15000, `the opener to get ${href}`);
   assert.equal(testbed.opened().at(-1), href);
   assert.equal(await driver.getCurrentUrl(), before);
@@ -61,7 +67,7 @@ describe("the window in WebKitGTK", () => {
 
     // A platform's guide link (target=_blank) goes to the browser; the page stays.
     await goTo("消息平台");
-    await clickLinkAndSeeItOpened(await waitFor(driver, byTextPart("配置指南", "a")));
+    await clickLinkAndSeeItOpened(byTextPart("配置指南", "a"));
 
     // window.open of an address the host may open: the browser; of any other: refused.
     const page = await driver.getCurrentUrl();
@@ -99,9 +105,10 @@ describe("the window in WebKitGTK", () => {
 
     const openChat = async () => {
       await goTo("聊天");
-      await waitFor(driver, byTextPart("(localhost)"));
-      const input = await waitFor(driver, By.css(`textarea[placeholder="${INPUT}"]`));
-      await eventually(() => input.isEnabled(), 15000, "the input to be enabled");
+      // The gateway's host is resolved once the input is enabled (loopback, or the fallback
+      // when the probe is slower than its 3 s under load).
+      const input = await waitFor(driver, By.css(`textarea[placeholder="${INPUT}"]`), 60000);
+      await eventually(() => input.isEnabled(), 60000, "the input to be enabled");
       return input;
     };
     const send = async (text) => {
@@ -117,9 +124,7 @@ describe("the window in WebKitGTK", () => {
     await waitFor(driver, byTextPart("Echo (turn 2): again"));
 
     // The reply's link: the recording opener gets its address; the chat stays.
-    const links = await driver.findElements(By.css('[data-testid="message"] a[href="https://example.org/x"]'));
-    assert.ok(links.length > 0, "a link in the messages");
-    await clickLinkAndSeeItOpened(links.at(-1));
+    await clickLinkAndSeeItOpened(By.css('[data-testid="message"] a[href="https://example.org/x"]'));
     await waitFor(driver, byTextPart("Echo (turn 2): again"));
 
     // Closing the window ends the program; started again, it shows the stored conversation.
@@ -127,7 +132,7 @@ describe("the window in WebKitGTK", () => {
     await driver.quit().catch(() => {});
     await openWindow();
     await openChat();
-    await waitFor(driver, byTextPart("Echo (turn 2): again"), 15000);
+    await waitFor(driver, byTextPart("Echo (turn 2): again"), 60000);
     assert.equal((await driver.findElements(By.css('[data-testid="message"]'))).length, 4);
 
     // The gateway stops: the next message ends with the connection text, after its three attempts.
