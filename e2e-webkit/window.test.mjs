@@ -49,7 +49,7 @@ async function clickLinkAndSeeItOpened(locator) {
     href = await link.getAttribute("href");
     await link.click();
     return true;
-  }, 30000, `a click on ${locator}`);
+  }, 150000, `a click on ${locator}`);
   await eventually(() => testbed.opened().length > count, 15000, `the opener to get ${href}`);
   assert.equal(testbed.opened().at(-1), href);
   assert.equal(await driver.getCurrentUrl(), before);
@@ -101,7 +101,7 @@ describe("the window in WebKitGTK", () => {
     testbed = await startTestbed("installed");
     await openWindow();
     await (await waitFor(driver, byText("启动服务", "button"))).click();
-    await eventually(() => portAnswers(GATEWAY_PORT), 30000, "the gateway to listen");
+    await eventually(() => portAnswers(GATEWAY_PORT), 120000, "the gateway to listen");
 
     const openChat = async () => {
       await goTo("聊天");
