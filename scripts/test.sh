@@ -54,7 +54,7 @@ if [ -f package.json ]; then
   run npm test --silent
 fi
 
-for extra in scripts/test-e2e.sh scripts/test-windows.sh; do
+for extra in scripts/test-e2e.sh scripts/test-webkit.sh scripts/test-windows.sh; do
   if [ -x "$extra" ]; then
     step "$extra"
     run "$extra"

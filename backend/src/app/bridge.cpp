@@ -61,13 +61,17 @@ void deliver(const Bridge::Post& post, const Bridge::Reply& reply, const core::A
 
 void Bridge::answer(const Reply& reply, const core::Answer& answer) const { deliver(post_to_main_, reply, answer); }
 
+Result<void> Bridge::open_url(const std::string& url) const {
+    if (!is_openable_url(url)) return fail(refused_url_message(url));
+    return opener_(url);
+}
+
 void Bridge::handle(std::string_view message, Reply reply) const {
     auto request = parse_request(message);
     if (!request) return answer(reply, core::Answer::rejected(request.error()));
 
     if (auto* open = std::get_if<OpenUrlRequest>(&*request)) {
-        if (!is_openable_url(open->url)) return answer(reply, core::Answer::rejected(refused_url_message(open->url)));
-        auto opened = opener_(open->url);
+        auto opened = open_url(open->url);
         return answer(reply, opened ? core::Answer::resolved(nullptr) : core::Answer::rejected(opened.error()));
     }
 

@@ -50,6 +50,10 @@ public:
     // command runs here, on the calling thread; an asynchronous one on a worker.
     void handle(std::string_view message, Reply reply) const;
 
+    // The host's openUrl: an http, https or mailto address goes to the opener, any other is
+    // refused with `refused_url_message`. The window's links use the same rule.
+    Result<void> open_url(const std::string& url) const;
+
 private:
     void answer(const Reply& reply, const core::Answer& answer) const;
 

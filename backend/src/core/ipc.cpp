@@ -1,10 +1,32 @@
 #include "core/ipc.hpp"
 
+#include <exception>
+
 #include <fmt/format.h>
 
+#include "core/log.hpp"
 #include "core/task_pool.hpp"
 
 namespace orvane_manager::core {
+
+namespace {
+
+constexpr std::string_view kTarget = "orvane_manager::core::ipc";
+
+// Runs one body; whatever it throws becomes this call's rejection, so the window and the
+// other calls go on. The exception's own text goes to the log only.
+Reply run_guarded(const std::string& name, const std::function<Reply(const Payload&)>& run, const Payload& payload) {
+    try {
+        return run(payload);
+    } catch (const std::exception& e) {
+        log::error(kTarget, "命令 {} 执行时抛出异常: {}", name, e.what());
+    } catch (...) {
+        log::error(kTarget, "命令 {} 执行时抛出未知异常", name);
+    }
+    return fail(std::string(Dispatcher::kCommandFailed));
+}
+
+}  // namespace
 
 std::string describe_json_value(const Json& v) {
     switch (v.type()) {
@@ -68,12 +90,11 @@ bool Dispatcher::invoke_handler(Call call) const {
     if (it == commands_.end()) return false;
     const Entry& entry = it->second;
     if (entry.mode == Mode::sync) {
-        call.resolver(answer_of(entry.run(call.payload)));
+        call.resolver(answer_of(run_guarded(call.name, entry.run, call.payload)));
         return true;
     }
-    spawn_task([run = entry.run, payload = std::move(call.payload), resolver = std::move(call.resolver)] {
-        resolver(answer_of(run(payload)));
-    });
+    spawn_task([name = call.name, run = entry.run, payload = std::move(call.payload),
+                resolver = std::move(call.resolver)] { resolver(answer_of(run_guarded(name, run, payload))); });
     return true;
 }
 

@@ -65,6 +65,9 @@ public:
     std::size_t size() const { return commands_.size(); }
     std::optional<Mode> mode_of(const std::string& name) const;
 
+    // The rejection of a call whose body threw; the exception itself is logged, not answered.
+    static constexpr std::string_view kCommandFailed = "命令执行失败: 内部错误";
+
     // The shell's rejection for a name that matches no command.
     static std::string not_found(std::string_view name) { return "Command " + std::string(name) + " not found"; }
 

@@ -9,6 +9,7 @@
 
 #include "app/context.hpp"
 #include "app/context_thread.hpp"
+#include "app/navigation.hpp"
 #include "app/window_icon.hpp"
 
 namespace {
@@ -56,6 +57,34 @@ TEST(Context, OnlyTheWindowsOwnPageMayUseTheHost) {
         {"orvane://localhost/x", "", false},
     };
     for (const auto& c : cases) EXPECT_EQ(is_own_page(c.page, c.start), c.own) << c.page << " / " << c.start;
+}
+
+// The one window keeps its page: only its own origin loads in place; links leave for the
+// browser under the openUrl rule; a dropped file and other schemes are refused.
+TEST(Context, NavigationsKeepTheOneWindow) {
+    constexpr const char* start = "orvane://localhost/index.html";
+    using enum NavigationRoute;
+    const struct {
+        bool new_window;
+        const char* url;
+        NavigationRoute route;
+    } cases[] = {
+        {false, "orvane://localhost/index.html", load_here},
+        {false, "orvane://localhost/index.html#chat", load_here},
+        {false, "https://example.org/x", open_in_browser},
+        {false, "HTTP://example.org/", open_in_browser},
+        {false, "mailto:team@example.com", open_in_browser},
+        {false, "file:///home/user/notes.txt", refuse},  // a file dropped on the window
+        {false, "data:text/html,<p>x</p>", refuse},
+        {false, "about:blank", refuse},
+        {false, "orvane://other/index.html", refuse},
+        {false, "", refuse},
+        {true, "https://open.feishu.cn/app", open_in_browser},
+        {true, "orvane://localhost/index.html", refuse},  // never a second web view
+        {true, "javascript:alert(1)", refuse},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(route_navigation(c.new_window, c.url, start), c.route) << c.new_window << " " << c.url;
 }
 
 TEST(Context, HostScriptPattern) {

@@ -1,10 +1,15 @@
 // The dispatcher: name matching, argument reading with its exact texts, and the two modes.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <future>
+#include <stdexcept>
 #include <thread>
 
 #include "core/ipc.hpp"
+#include "core/log.hpp"
+#include "core/panic.hpp"
+#include "support/testbed.hpp"
 
 using namespace orvane_manager;
 using core::Answer;
@@ -155,4 +160,55 @@ TEST(Dispatch, ManyAsyncCallsAreEachAnsweredOnce) {
         auto a = futures[i].get();
         EXPECT_EQ(a.value, i) << a.error;
     }
+}
+
+// A body that throws, on the caller's thread or on a worker, rejects only its own call with
+// the fixed text and an error record; the process and the other calls go on. Run in a child
+// process with the panic hook installed, as the program runs.
+TEST(Dispatch, ThrowingBodyRejectsOnlyItsCall) {
+    orvane_test::Testbed tb("fresh");
+    static std::filesystem::path log_file;
+    log_file = tb.profile() / "app.log";
+    EXPECT_EXIT(
+        {
+            panic::install_hook([] { return log_file; });
+            log::install(log_file, "info");
+            Probe p;
+            p.d.sync("throws_here", []() -> core::Reply { throw std::runtime_error("bad state on the caller"); });
+            p.d.async("throws_on_worker", []() -> core::Reply { throw std::out_of_range("bad index on a worker"); });
+            p.d.async("throws_anything", []() -> core::Reply { throw 42; });
+            bool all = true;
+            for (const char* name : {"throws_here", "throws_on_worker", "throws_anything"}) {
+                auto a = p.call(name, "{}");
+                all = all && a && !a->ok && a->error == Dispatcher::kCommandFailed;
+                auto next = p.call("echo_text", R"({"value":"still here"})");
+                all = all && next && next->ok && next->value == "still here";
+            }
+            std::_Exit(all ? 0 : 3);
+        },
+        testing::ExitedWithCode(0), "");
+    const std::string log = orvane_test::read_file(log_file);
+    for (const char* record : {"ERROR - 命令 throws_here 执行时抛出异常: bad state on the caller",
+                               "ERROR - 命令 throws_on_worker 执行时抛出异常: bad index on a worker",
+                               "ERROR - 命令 throws_anything 执行时抛出未知异常"}) {
+        EXPECT_NE(log.find(record), std::string::npos) << record << "\n" << log;
+    }
+    EXPECT_EQ(log.find("PANIC"), std::string::npos) << log;
+}
+
+// Our own panic() inside a body is not caught: it writes its record and ends the process.
+TEST(Dispatch, PanicInsideABodyStillEndsTheProcess) {
+    orvane_test::Testbed tb("fresh");
+    static std::filesystem::path log_file;
+    log_file = tb.profile() / "app.log";
+    ::unsetenv(panic::kBacktraceVariable);
+    EXPECT_EXIT(
+        {
+            panic::install_hook([] { return log_file; });
+            Probe p;
+            p.d.async("panics", []() -> core::Reply { panic::panic("invariant broken"); });
+            p.call("panics", "{}");
+        },
+        testing::ExitedWithCode(101), "PANIC: panicked at .*dispatch_test.cpp");
+    EXPECT_NE(orvane_test::read_file(log_file).find(":\ninvariant broken\nBacktrace: <disabled>\n"), std::string::npos);
 }

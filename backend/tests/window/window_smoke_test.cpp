@@ -56,3 +56,26 @@ TEST(Window, OpensThePageAndItsFirstCommandReachesTheBackEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whether the program imports the call that lets a WebDriver server take the window over.
+bool imports_automation(const std::filesystem::path& program) {
+    orvane_test::Testbed tb("fresh");
+    int code = -1;
+    const std::string out =
+        tb.bash("nm -D --undefined-only " + bash_word(program.string()) + " | grep -c webkit_web_context_set_automation_allowed",
+                &code);
+    return code == 0 && std::stoi(out) > 0;
+}
+
+}  // namespace
+
+TEST(Window, OnlyTheTestVariantAllowsAutomation) {
+    const auto manager = orvane_test::bin_dir() / "orvane-manager";
+    const auto variant = orvane_test::bin_dir() / "orvane-manager-automation";
+    if (!std::filesystem::exists(manager) || !std::filesystem::exists(variant))
+        GTEST_SKIP() << "the window is not built (ORVANE_BUILD_WINDOW=OFF)";
+    EXPECT_FALSE(imports_automation(manager));
+    EXPECT_TRUE(imports_automation(variant));
+}

@@ -178,15 +178,48 @@ describe("GatewayClient without a gateway", () => {
     expect(onError.mock.calls).toEqual([[CONNECTION_FAILED]]);
   });
 
-  it("passes a network failure without the browser's wording on unchanged", async () => {
-    // A port where nothing listens: a real refused connection through Node's fetch.
+  /** Three attempts that all fail with `failure`; the text the user is shown. */
+  async function failedThreeTimes(failure: () => unknown) {
+    const fetch = vi.fn(async () => {
+      throw failure();
+    });
+    const client = new GatewayClient({ fetch, wait: async () => true });
+    const onError = vi.fn();
+    await client.streamResponse("127.0.0.1", "hi", undefined, undefined, { onContent: vi.fn(), onComplete: vi.fn(), onError });
+    expect(fetch).toHaveBeenCalledTimes(3);
+    return onError.mock.calls;
+  }
+
+  it.each([
+    // WebKitGTK rejects a refused connection with its own wording, in either form.
+    ["WebKit's privacy wording", () => new TypeError("Load failed")],
+    ["WebKitGTK's network error", () => new TypeError("Could not connect to 127.0.0.1: Connection refused")],
+    ["Chromium's error code in a plain error", () => new Error("net::ERR_CONNECTION_REFUSED")],
+  ])("reads %s as no connection", async (_, failure) => {
+    expect(await failedThreeTimes(failure)).toEqual([[CONNECTION_FAILED]]);
+  });
+
+  it.each([
+    ["an error that is not the network's", () => new Error("socket hang up"), "socket hang up"],
+    // An abort by another signal than the exchange's own: not a refused connection.
+    [
+      "a foreign abort",
+      () => Object.assign(new TypeError("The operation was aborted."), { name: "AbortError" }),
+      "The operation was aborted.",
+    ],
+  ])("passes %s on unchanged", async (_, failure, text) => {
+    expect(await failedThreeTimes(failure)).toEqual([[text]]);
+  });
+
+  it("reads a real refused connection as no connection, whatever the engine's wording", async () => {
+    // A port where nothing listens: Node's fetch says "fetch failed", in a TypeError.
     const probe = await startTestServer([{ status: 200 }]);
     const port = probe.port;
     await probe.close();
     const client = new GatewayClient({ port, wait: async () => true });
     const onError = vi.fn();
     await client.streamResponse("127.0.0.1", "hi", undefined, undefined, { onContent: vi.fn(), onComplete: vi.fn(), onError });
-    expect(onError).toHaveBeenCalledWith("fetch failed");
+    expect(onError.mock.calls).toEqual([[CONNECTION_FAILED]]);
   });
 });
 
@@ -241,15 +274,22 @@ describe("resolveGatewayHost", () => {
     expect(await resolving).toEqual({ host: "172.22.3.4" });
   });
 
-  it("keeps the loopback host with the banner text when nothing answers and the address is unknown", async () => {
-    const closed = await startTestServer([{ status: 200 }]);
-    await closed.close();
-    installHost({
-      get_wsl_ip: () => {
+  it.each([
+    [
+      "the address cannot be read",
+      () => {
         throw "no distribution";
       },
-    });
+    ],
+    // An empty answer is no address: the chat would otherwise post to "http://:8642".
+    ["the answer is empty", ""],
+    ["the answer is blank", " \n"],
+  ])("keeps the loopback host with the banner text when nothing answers and %s", async (_, answer) => {
+    const closed = await startTestServer([{ status: 200 }]);
+    await closed.close();
+    const host = installHost({ get_wsl_ip: answer });
     const { client } = probingClient(closed.port);
     expect(await client.resolveGatewayHost()).toEqual({ host: "localhost", error: HOST_UNREACHABLE });
+    expect(host.callsOf("get_wsl_ip")).toHaveLength(1);
   });
 });

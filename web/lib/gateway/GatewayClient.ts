@@ -11,7 +11,7 @@ import {
   gatewayUrl,
 } from "./constants";
 import { errorAnswerMessage, readAnswer, type AnswerVerdict } from "./answer";
-import { failureText } from "./failure";
+import { CONNECTION_FAILED, failureText, isConnectionFailure } from "./failure";
 import { buildGatewayRequest } from "./request";
 import type { Attachment, ExchangeCallbacks, GatewayResponse } from "./types";
 import { wait as realWait, type Wait } from "./wait";
@@ -32,7 +32,9 @@ export interface GatewayClientOptions {
   port?: number;
 }
 
-type AttemptOutcome = { kind: "answer"; verdict: AnswerVerdict } | { kind: "failed"; message: string };
+type AttemptOutcome =
+  | { kind: "answer"; verdict: AnswerVerdict }
+  | { kind: "failed"; message: string; noConnection?: boolean };
 
 const LOG_LIMIT = 500;
 
@@ -73,6 +75,8 @@ export class GatewayClient {
     }
     try {
       const host = await invoke<string>("get_wsl_ip", {});
+      // No address is no fallback: the request would go to a host-less URL.
+      if (typeof host !== "string" || host.trim() === "") throw new Error("get_wsl_ip returned no address");
       console.log(`[Chat] Using WSL address ${host}`);
       return { host };
     } catch (error) {
@@ -134,7 +138,7 @@ export class GatewayClient {
         }
         const message = outcome.message || "Request failed";
         console.error(`[Chat] Attempt ${attempt} failed:`, message);
-        if (attempt === ATTEMPTS_PER_MESSAGE) return onError(failureText(message));
+        if (attempt === ATTEMPTS_PER_MESSAGE) return onError(outcome.noConnection ? CONNECTION_FAILED : failureText(message));
       }
     } finally {
       if (this.abortController === controller) this.abortController = null;
@@ -142,13 +146,18 @@ export class GatewayClient {
   }
 
   private async attempt(url: string, body: string, signal: AbortSignal): Promise<AttemptOutcome> {
+    let response: Response;
     try {
-      const response = await this.fetch(url, {
+      response = await this.fetch(url, {
         method: "POST",
         headers: { "Content-Type": "application/json", Authorization: this.authorization() },
         body,
         signal,
       });
+    } catch (error) {
+      return { kind: "failed", message: failureMessage(error), noConnection: isConnectionFailure(error) };
+    }
+    try {
       console.log(`[Chat] Response status: ${response.status}`);
       const answerText = await response.text();
       console.log("[Chat] Response:", clip(answerText));

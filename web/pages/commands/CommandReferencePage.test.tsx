@@ -94,4 +94,26 @@ describe("CommandReferencePage", () => {
     await click(screen.getByRole("button", { name: "官方文档" }));
     expect(open).toHaveBeenCalledWith(settings.agentRepoWebUrl, "_blank", "noopener,noreferrer");
   });
+
+  it.each([
+    ["there is no clipboard", undefined],
+    ["the write is refused", { writeText: vi.fn(async () => Promise.reject(new DOMException("denied", "NotAllowedError"))) }],
+  ])("copies quietly when %s: the tick shows and nothing is left unhandled", async (_, clipboard) => {
+    const unhandled: unknown[] = [];
+    const record = (reason: unknown) => unhandled.push(reason);
+    process.on("unhandledRejection", record);
+    try {
+      showReference();
+      Object.defineProperty(navigator, "clipboard", { value: clipboard, configurable: true });
+      await click(within(entryOf("orvane setup")).getByTestId("copy"));
+      expect(within(entryOf("orvane setup")).getByTestId("copied")).toBeInTheDocument();
+      if (clipboard) expect(clipboard.writeText).toHaveBeenCalledWith("orvane setup");
+      // Let a rejection that nobody handles surface before looking (a real turn of the loop).
+      vi.useRealTimers();
+      await new Promise((resolve) => setTimeout(resolve, 10));
+      expect(unhandled).toEqual([]);
+    } finally {
+      process.off("unhandledRejection", record);
+    }
+  });
 });

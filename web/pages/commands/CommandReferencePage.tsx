@@ -13,8 +13,9 @@ export function CommandReferencePage() {
   const later = useTimeouts();
 
   const copy = (text: string) => {
-    // The clipboard answers later; the tick does not wait for it.
-    void navigator.clipboard.writeText(text);
+    // The clipboard answers later; the tick does not wait for it. No clipboard (an insecure
+    // page) or a refused write is not the page's failure.
+    void navigator.clipboard?.writeText(text).catch(() => {});
     setCopied(text);
     later(() => setCopied(null), COPIED_MARK_MS);
   };

@@ -1,6 +1,10 @@
 // The GTK 3 window with its WebKitGTK web view: the page from the asset scheme (or the
 // development server), the host object injected at document start, and the bridge's
-// answers delivered on the main loop.
+// answers delivered on the main loop. The window is the only one: new-window requests and
+// navigations away from the page go to the user's browser or are refused.
+//
+// Built twice: `orvane-manager`, and a test-only variant with ORVANE_WINDOW_AUTOMATION=1 that
+// a WebDriver server can drive. Only that variant allows automation.
 #include "app/window.hpp"
 
 #include <gtk/gtk.h>
@@ -13,24 +17,83 @@
 #include "app/gtk/asset_scheme.hpp"
 #include "app/gtk/main_loop.hpp"
 #include "app/host_script.hpp"
+#include "app/navigation.hpp"
+#include "core/log.hpp"
+
+#ifndef ORVANE_WINDOW_AUTOMATION
+#define ORVANE_WINDOW_AUTOMATION 0
+#endif
 
 namespace orvane_manager::app {
 
 namespace {
 
+constexpr std::string_view kTarget = "orvane_manager::app::window";
+
 struct Session {
     const Context* context;
     std::unique_ptr<Bridge> bridge;
+    GtkWidget* window = nullptr;
     WebKitWebView* web_view = nullptr;
 };
 
+// xdg-open hands the address to the browser the user chose, whatever the desktop. The
+// address is one argument with no shell; the bridge's rule lets only http, https and mailto
+// addresses (never one starting with "-") get here.
 Result<void> open_in_browser(const std::string& url) {
+    gchar* argv[] = {const_cast<gchar*>("xdg-open"), const_cast<gchar*>(url.c_str()), nullptr};
     GError* error = nullptr;
-    if (g_app_info_launch_default_for_uri(url.c_str(), nullptr, &error)) return {};
+    const auto flags = static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_STDOUT_TO_DEV_NULL |
+                                                G_SPAWN_STDERR_TO_DEV_NULL);
+    if (g_spawn_async(nullptr, argv, nullptr, flags, nullptr, nullptr, nullptr, &error)) return {};
     std::string message = error ? error->message : "cannot open " + url;
     if (error) g_error_free(error);
     return fail(std::move(message));
 }
+
+// Links, new-window requests and drops: the page's own addresses load in place, anything
+// else never replaces the page nor opens a second web view.
+gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer data) {
+    const bool new_window = type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION;
+    if (!new_window && type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
+    auto& session = *static_cast<Session*>(data);
+    WebKitNavigationAction* action =
+        webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    const std::string url = uri ? uri : "";
+    switch (route_navigation(new_window, url, session.context->start_url)) {
+        case NavigationRoute::load_here: return FALSE;
+        case NavigationRoute::open_in_browser:
+            if (auto opened = session.bridge->open_url(url); opened) log::info(kTarget, "[窗口] 在浏览器中打开: {}", url);
+            else log::error(kTarget, "[窗口] 无法在浏览器中打开 {}: {}", url, opened.error());
+            break;
+        case NavigationRoute::refuse: log::warn(kTarget, "[窗口] 拒绝打开: {}", url); break;
+    }
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
+}
+
+// The page (or a WebDriver session) asked to close: close the window, which ends the program.
+void on_web_view_close(WebKitWebView*, gpointer data) {
+    auto& session = *static_cast<Session*>(data);
+    if (session.window) gtk_widget_destroy(session.window);
+}
+
+#if ORVANE_WINDOW_AUTOMATION
+// A WebDriver session drives the one window: its "new" browsing context is our web view.
+WebKitWebView* on_create_automation_view(WebKitAutomationSession*, gpointer data) {
+    return static_cast<Session*>(data)->web_view;
+}
+
+void on_automation_started(WebKitWebContext*, WebKitAutomationSession* automation, gpointer data) {
+    auto& session = *static_cast<Session*>(data);
+    WebKitApplicationInfo* info = webkit_application_info_new();
+    webkit_application_info_set_name(info, std::string(session.context->identity.package_name).c_str());
+    webkit_automation_session_set_application_info(automation, info);
+    webkit_application_info_unref(info);
+    g_signal_connect(automation, "create-web-view", G_CALLBACK(on_create_automation_view), &session);
+}
+#endif
 
 // The reply goes back to the promise that the page's postMessage returned.
 gboolean on_script_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer data) {
@@ -67,6 +130,10 @@ WebKitWebView* make_web_view(Session& session) {
     const Context& context = *session.context;
     WebKitWebContext* web_context = webkit_web_context_get_default();
     gtk::register_asset_scheme(web_context, *context.assets);
+#if ORVANE_WINDOW_AUTOMATION
+    webkit_web_context_set_automation_allowed(web_context, TRUE);
+    g_signal_connect(web_context, "automation-started", G_CALLBACK(on_automation_started), &session);
+#endif
 
     WebKitUserContentManager* content = webkit_user_content_manager_new();
     const std::string script = host_script(window_transport());
@@ -84,8 +151,11 @@ WebKitWebView* make_web_view(Session& session) {
     webkit_user_content_manager_register_script_message_handler_with_reply(content, handler.c_str(), nullptr);
 
     auto* web_view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context,
-                                                  "user-content-manager", content, nullptr));
+                                                  "user-content-manager", content, "is-controlled-by-automation",
+                                                  static_cast<gboolean>(ORVANE_WINDOW_AUTOMATION), nullptr));
     g_object_unref(content);
+    g_signal_connect(web_view, "decide-policy", G_CALLBACK(on_decide_policy), &session);
+    g_signal_connect(web_view, "close", G_CALLBACK(on_web_view_close), &session);
     return web_view;
 }
 
@@ -129,9 +199,13 @@ Result<void> run_window(const Context& context, const core::Dispatcher& dispatch
 
     Session session{&context, std::make_unique<Bridge>(dispatcher, gtk::post_to_main, open_in_browser)};
     GtkWidget* window = make_window(context);
+    session.window = window;
     session.web_view = make_web_view(session);
     gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(session.web_view));
-    g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+    g_signal_connect(window, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer data) {
+                         static_cast<Session*>(data)->window = nullptr;
+                         gtk_main_quit();
+                     }), &session);
 
     webkit_web_view_load_uri(session.web_view, context.start_url.c_str());
     if (context.window.visible) {

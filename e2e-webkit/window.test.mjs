@@ -1,0 +1,145 @@
+// The window in its own engine (WebKitGTK): the paths where engines differ. The window is
+// the real one (its automation test build), on the testbed, with the stand-in xdg-open
+// recording what would go to the user's browser.
+import assert from "node:assert/strict";
+import { afterEach, describe, test } from "node:test";
+import { By, Key } from "selenium-webdriver";
+import { GATEWAY_PORT, byText, byTextPart, eventually, portAnswers, startTestbed, waitFor } from "./harness.mjs";
+
+const INPUT = "输入消息... (Enter 发送, Shift+Enter 换行)";
+const CONNECTION_FAILED = "Orvane Gateway 连接失败，请确保服务正在运行";
+
+let testbed;
+let driver;
+
+afterEach(async () => {
+  await driver?.executeScript('return window.__ORVANE_HOST__.invoke("stop_service", {})').catch(() => {});
+  await driver?.quit().catch(() => {});
+  driver = undefined;
+  await testbed?.stop();
+  testbed = undefined;
+});
+
+async function openWindow() {
+  driver = await testbed.openWindow();
+  await waitFor(driver, byText("快捷操作"), 180000);
+  return driver;
+}
+
+const invoke = (command, args = {}) =>
+  driver.executeAsyncScript(
+    "const done = arguments[arguments.length - 1];" +
+      "window.__ORVANE_HOST__.invoke(arguments[0], arguments[1]).then((ok) => done({ ok }), (err) => done({ err: String(err) }));",
+    command,
+    args,
+  );
+
+async function goTo(label) {
+  await (await waitFor(driver, byText(label, "button"))).click();
+}
+
+// Clicks the link that `locator` finds and waits until the opener has its address; the page
+// and its one window stay. The page may render the link anew meanwhile: it is found again.
+async function clickLinkAndSeeItOpened(locator) {
+  let href;
+  const before = await driver.getCurrentUrl();
+  const count = testbed.opened().length;
+  await eventually(async () => {
+    const link = await waitFor(driver, locator);
+    href = await link.getAttribute("href");
+    await link.click();
+    return true;
+  }, 150000, `a click on ${locator}`);
+  await eventually(() => testbed.opened().length > count, 15000, `the opener to get ${href}`);
+  assert.equal(testbed.opened().at(-1), href);
+  assert.equal(await driver.getCurrentUrl(), before);
+  assert.equal((await driver.getAllWindowHandles()).length, 1);
+}
+
+describe("the window in WebKitGTK", () => {
+  test("starts, reaches the back end, opens links in the browser, keeps its page, copies", async () => {
+    testbed = await startTestbed("installed");
+    await openWindow();
+    // The page's first command came through the window's own host object.
+    await eventually(() => testbed.log().includes("[环境] 检查系统环境"), 15000, "the environment check in the log");
+    const logDir = await invoke("get_log_dir");
+    assert.equal(typeof logDir.ok, "string", JSON.stringify(logDir));
+
+    // A platform's guide link (target=_blank) goes to the browser; the page stays.
+    await goTo("消息平台");
+    await clickLinkAndSeeItOpened(byTextPart("配置指南", "a"));
+
+    // window.open of an address the host may open: the browser; of any other: refused.
+    const page = await driver.getCurrentUrl();
+    await driver.executeScript('window.open("https://example.org/from-script", "_blank")');
+    await eventually(() => testbed.opened().includes("https://example.org/from-script"), 15000, "window.open to reach the opener");
+    await driver.executeScript('window.open("file:///etc/hostname", "_blank")');
+    await eventually(() => testbed.log().includes("[窗口] 拒绝打开: file:///etc/hostname"), 15000, "the refusal in the log");
+    assert.equal((await driver.getAllWindowHandles()).length, 1);
+    assert.equal(await driver.getCurrentUrl(), page);
+
+    // A file dropped on the window makes the engine load the file's address in the page;
+    // WebDriver cannot drop a file from outside, so the same top-level load is asked of the
+    // page directly. It is refused and the page, with its host object, stays.
+    await driver.executeScript('window.location.href = "file:///etc/os-release"');
+    await eventually(() => testbed.log().includes("[窗口] 拒绝打开: file:///etc/os-release"), 15000, "the refused drop in the log");
+    assert.equal(await driver.getCurrentUrl(), page);
+    await waitFor(driver, byText("消息平台", "button"));
+    assert.equal(typeof (await invoke("get_log_dir")).ok, "string");
+    assert.ok(!testbed.opened().some((url) => url.startsWith("file:")), testbed.opened().join("\n"));
+
+    // The command reference's copy: the tick shows, whatever the engine's clipboard says.
+    await goTo("命令参考");
+    const entry = await waitFor(driver, By.xpath('//li[.//code[normalize-space(.)="orvane setup"]]'));
+    await driver.actions().move({ origin: entry }).perform();
+    await entry.findElement(By.css('[data-testid="copy"]')).click();
+    await waitFor(driver, By.css('[data-testid="copied"]'), 5000);
+  });
+
+  test("chats twice, opens a reply's link, keeps the conversation over a restart, and reports a stopped gateway", async () => {
+    await eventually(async () => !(await portAnswers(GATEWAY_PORT)), 60000, `port ${GATEWAY_PORT} to be free`);
+    testbed = await startTestbed("installed");
+    await openWindow();
+    await (await waitFor(driver, byText("启动服务", "button"))).click();
+    await eventually(() => portAnswers(GATEWAY_PORT), 120000, "the gateway to listen");
+
+    const openChat = async () => {
+      await goTo("聊天");
+      // The gateway's host is resolved once the input is enabled (loopback, or the fallback
+      // when the probe is slower than its 3 s under load).
+      const input = await waitFor(driver, By.css(`textarea[placeholder="${INPUT}"]`), 60000);
+      await eventually(() => input.isEnabled(), 60000, "the input to be enabled");
+      return input;
+    };
+    const send = async (text) => {
+      const input = await openChatInput();
+      await input.sendKeys(text, Key.ENTER);
+    };
+    const openChatInput = () => waitFor(driver, By.css(`textarea[placeholder="${INPUT}"]`));
+
+    await openChat();
+    await send("see https://example.org/x");
+    await waitFor(driver, byTextPart("Echo (turn 1): see"));
+    await send("again");
+    await waitFor(driver, byTextPart("Echo (turn 2): again"));
+
+    // The reply's link: the recording opener gets its address; the chat stays.
+    await clickLinkAndSeeItOpened(By.css('[data-testid="message"] a[href="https://example.org/x"]'));
+    await waitFor(driver, byTextPart("Echo (turn 2): again"));
+
+    // Closing the window ends the program; started again, it shows the stored conversation.
+    await driver.close();
+    await driver.quit().catch(() => {});
+    await openWindow();
+    await openChat();
+    await waitFor(driver, byTextPart("Echo (turn 2): again"), 60000);
+    assert.equal((await driver.findElements(By.css('[data-testid="message"]'))).length, 4);
+
+    // The gateway stops: the next message ends with the connection text, after its three attempts.
+    const stopped = await invoke("stop_service");
+    assert.ok("ok" in stopped, JSON.stringify(stopped));
+    await eventually(async () => !(await portAnswers(GATEWAY_PORT)), 30000, "the gateway to stop");
+    await send("anyone there?");
+    await waitFor(driver, byTextPart(CONNECTION_FAILED), 60000);
+  });
+});
