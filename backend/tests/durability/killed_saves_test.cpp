@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -22,7 +23,11 @@ extern const char* orvane_test_invoke_tool;
 
 namespace {
 
-constexpr int kKillsPerSave = 75;
+// 75 per save, 300 in all; ORVANE_KILLS_PER_SAVE sets another number (a longer run).
+int kills_per_save() {
+    const char* n = std::getenv("ORVANE_KILLS_PER_SAVE");
+    return n && std::atoi(n) > 0 ? std::atoi(n) : 75;
+}
 
 struct Save {
     std::string command;
@@ -89,7 +94,7 @@ protected:
                << digest_script(save.files)
                << "kill_tree() { local c; kill -STOP \"$1\" 2>/dev/null; for c in $(pgrep -P \"$1\"); do kill_tree \"$c\"; "
                   "done; kill -KILL \"$1\" 2>/dev/null; }\n"
-               << "for i in $(seq " << kKillsPerSave << "); do\n"
+               << "for i in $(seq " << kills_per_save() << "); do\n"
                << "  " << restore << "\n"
                << "  " << tool << " " << bash_word(save.command) << " " << args << " >/dev/null 2>&1 & inv=$!\n"
                << "  ms=$((RANDOM % " << window_ms << ")); sleep \"$((ms / 1000)).$(printf '%03d' $((ms % 1000)))\"\n"
@@ -135,13 +140,15 @@ protected:
                     EXPECT_EQ(f[i + 2], after_f[i]) << save.command << ": " << save.files[i] << " after a later save";
             }
         }
-        EXPECT_EQ(o.runs, kKillsPerSave);
+        EXPECT_EQ(o.runs, kills_per_save());
         std::string summary = save.command + ": " + std::to_string(o.runs) + " runs, " + std::to_string(o.kills) +
                               " with a child killed, " + std::to_string(o.later_saves_ok) + " later saves ok;";
         for (const auto& [k, n] : o.states) summary += " " + k + "=" + std::to_string(n);
         int leftovers = 0;
-        for (const auto& entry : std::filesystem::directory_iterator(home()))
-            leftovers += entry.path().filename().string().starts_with(".") && entry.path().filename() != ".env";
+        for (const auto& entry : std::filesystem::directory_iterator(home())) {
+            const auto name = entry.path().filename().string();  // ours ".NAME.XXXXXX", sed's "sedXXXXXX"
+            leftovers += (name.starts_with(".") && name != ".env") || name.starts_with("sed");
+        }
         summary += "; temporary files left by kills: " + std::to_string(leftovers);
         std::printf("%s\n", summary.c_str());
         RecordProperty(save.command, summary);
