@@ -77,6 +77,14 @@ class Reading(unittest.TestCase):
                 with self.assertRaises(yaml.YAMLError):
                     yaml.safe_load(text)
 
+    def test_explicit_keys_and_the_limit_of_implicit_ones(self):
+        long_key = "k" * 1100
+        self.assertEqual(yaml.safe_load("m:\n  ? %s\n  : v\n  ? b\n  :\n    - x\n  c: 1\n" % long_key),
+                         {"m": {long_key: "v", "b": ["x"], "c": 1}})
+        for text in ("m:\n  %s: v\n" % long_key, "m:\n  '%s': v\n" % long_key):
+            with self.assertRaises(yaml.YAMLError):
+                yaml.safe_load(text)
+
     def test_written_texts_read_back(self):
         data = {"skills": {"pdf": {"config": {"b": [1, {"c": None}], "a": "x: y"}, "enabled": False}},
                 "texts": ["180", "true", "", "0123", "1e3", "two\nlines", "#x", "é"]}

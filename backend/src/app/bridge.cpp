@@ -7,15 +7,17 @@
 namespace orvane_manager::app {
 
 Result<BridgeRequest> parse_request(std::string_view message) {
-    const Json request = Json::parse(message, nullptr, false);
-    if (request.is_discarded() || !request.is_object()) return fail("invalid bridge message: not a JSON object");
+    auto parsed = core::parse_json_noting_duplicates(message);
+    if (!parsed || !parsed->value.is_object()) return fail("invalid bridge message: not a JSON object");
+    const Json& request = parsed->value;
     const auto kind = request.find("kind");
     if (kind == request.end() || !kind->is_string()) return fail("invalid bridge message: no kind");
     if (*kind == "invoke") {
         const auto command = request.find("command");
         if (command == request.end() || !command->is_string()) return fail("invalid bridge message: no command");
         const auto args = request.find("args");
-        return InvokeRequest{command->get<std::string>(), args == request.end() ? Json::object() : *args};
+        return InvokeRequest{command->get<std::string>(), args == request.end() ? Json::object() : *args,
+                             parsed->duplicates.member("args")};
     }
     if (*kind == "openUrl") {
         const auto url = request.find("url");
@@ -79,7 +81,7 @@ void Bridge::handle(std::string_view message, Reply reply) const {
     const std::string name = invoke.command;
     // The resolver may run on a worker thread; the reply is handed to the main loop.
     auto resolver = [post = post_to_main_, reply](core::Answer a) { deliver(post, reply, a); };
-    if (!dispatcher_.invoke_handler({name, core::Payload::object(std::move(invoke.args)), resolver}))
+    if (!dispatcher_.invoke_handler({name, core::Payload::object(std::move(invoke.args), std::move(invoke.duplicates)), resolver}))
         answer(reply, core::Answer::rejected(core::Dispatcher::not_found(name)));
 }
 

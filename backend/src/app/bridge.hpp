@@ -20,6 +20,7 @@ namespace orvane_manager::app {
 struct InvokeRequest {
     std::string command;
     Json args;
+    core::DuplicateKeys duplicates;  // the keys that the arguments' text repeated
 };
 struct OpenUrlRequest {
     std::string url;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/json.hpp"
+#include "core/json_duplicates.hpp"
 #include "core/result.hpp"
 
 namespace orvane_manager::core {
@@ -13,8 +14,9 @@ namespace orvane_manager::core {
 // The payload of an IPC call: a JSON object of named arguments, or raw bytes.
 struct Payload {
     std::optional<Json> json;  // none: the shell delivered a raw byte payload
+    DuplicateKeys duplicates;  // keys that the call's JSON text gave more than once
     static Payload bytes() { return {}; }
-    static Payload object(Json value) { return {std::move(value)}; }
+    static Payload object(Json value, DuplicateKeys duplicates = {}) { return {std::move(value), std::move(duplicates)}; }
 };
 
 // "invalid type: null, expected a string" and friends, in the JSON reader's words.
@@ -72,12 +74,13 @@ struct OptU32 {
         return type(*r);
     }
 };
-// A record read by its own decoder (the record's messages: "missing field `x`", ...).
+// A record read by its own decoder (the record's messages: "missing field `x`", "duplicate
+// field `x`", ...), which is told the keys that the text repeated.
 template <class R>
 struct Record : Required<R> {
     std::string key;
-    Result<R> (*decode)(const Json&);
-    Result<R> read(const Json& v) const { return decode(v); }
+    Result<R> (*decode)(const Json&, const DuplicateKeys&);
+    Result<R> read(const Json& v, const DuplicateKeys& d) const { return decode(v, d); }
 };
 
 inline Text text(std::string key) { return {{}, std::move(key)}; }
@@ -87,7 +90,7 @@ inline Any any(std::string key) { return {{}, std::move(key)}; }
 inline OptText optional_text(std::string key) { return {std::move(key)}; }
 inline OptU32 optional_u32(std::string key) { return {std::move(key)}; }
 template <class R>
-Record<R> record(std::string key, Result<R> (*decode)(const Json&)) {
+Record<R> record(std::string key, Result<R> (*decode)(const Json&, const DuplicateKeys&)) {
     return {{}, std::move(key), decode};
 }
 
@@ -109,7 +112,9 @@ Result<typename Spec::type> read_argument(const std::string& command, const Payl
         if (it->is_null()) return typename Spec::type{};
     }
     // Required arguments give null to their reader, which answers its own type error.
-    return spec.read(*it);
+    if constexpr (requires { spec.read(*it, payload.duplicates); })
+        return spec.read(*it, payload.duplicates.member(spec.key));
+    else return spec.read(*it);
 }
 
 }  // namespace orvane_manager::core

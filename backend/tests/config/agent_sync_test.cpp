@@ -54,7 +54,7 @@ TEST(AgentSync, TheSectionsAreTheFixedTextAndAnyValueReadsBack) {
 }
 
 TEST(AgentSync, OtherEntriesOfTheFileAreKept) {
-    const auto merged = merge_synced_sections(kInitialTemplate, kSections);
+    const auto merged = merge_synced_sections(kInitialTemplate, kSections).value();
     EXPECT_EQ(merged, kSections + R"(
 browser:
   backend: playwright
@@ -81,8 +81,30 @@ skills:
         {"skills:\n- web\nmodel:\n  default: x\nmodel:\n  default: y\nstt: {provider: local}",
          kSections + "\nskills:\n- web\nstt: {provider: local}\n"},
         {"model: [unclosed\n", kSections},
-        {"{model: {}, tts: {}}\n", kSections},
+        {"{}\n", kSections},
         {"just text\n", kSections},
+        {"model:\r\n  default: x\r\ntts:\r\n  provider: edge\r\n", kSections + "\ntts:\r\n  provider: edge\n"},
     };
     for (const auto& [existing, expected] : cases) EXPECT_EQ(merge_synced_sections(existing, kSections), expected) << existing;
+
+    // Mappings whose entries are not lines of their own are refused, not replaced.
+    for (const char* existing : {"{model: {}, tts: {}}\n", "  model: {}\n  tts: {}\n", "model: {}\rtts: {}\r"}) {
+        const auto refused = merge_synced_sections(existing, kSections);
+        ASSERT_FALSE(refused) << existing;
+        EXPECT_TRUE(refused.error().starts_with("同步配置失败: config.yaml ")) << refused.error();
+    }
+}
+
+TEST(AgentSync, AMergedFileMustReadBackWithTheSyncedSections) {
+    EXPECT_TRUE(check_synced_file(kSections + "\nbase: &b {provider: edge}\ntts: *b\n", kSections));
+    const char* refused[] = {
+        "\nother:\n  name: *m\n",   // the anchor was in a replaced section
+        "\ntts:\n  provider: a\ntts:\n  provider: b\n",
+        "\nmodel:\n  default: again\n",
+    };
+    for (const char* rest : refused) {
+        const auto r = check_synced_file(kSections + rest, kSections);
+        ASSERT_FALSE(r) << rest;
+        EXPECT_TRUE(r.error().starts_with("同步配置失败: 合并后的 config.yaml ")) << r.error();
+    }
 }

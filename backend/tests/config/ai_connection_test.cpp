@@ -97,3 +97,16 @@ TEST(AiConnection, WithoutTheAgentsEnvironmentTheCommandFails) {
     ASSERT_FALSE(r.ok);
     EXPECT_NE(r.error.find(".venv/bin/activate"), std::string::npos) << r.error;
 }
+
+TEST(AiConnection, TheTemplatesPlaceholderIsNoKey) {
+    Endpoint e;
+    e.choose("deepseek", "sk-deep", "deepseek-chat");
+    e.mode("ok");
+    for (const char* env : {"OPENAI_API_KEY=your_key_here\n", "OPENROUTER_API_KEY=your_key_here\nOPENAI_API_KEY=your_key_here\n"}) {
+        write_file(e.home() / ".env", env);
+        const auto r = e.call("test_ai_connection");
+        ASSERT_TRUE(r.ok) << r.error;
+        EXPECT_EQ(r.value["success"], false) << env;
+        EXPECT_EQ(r.value["error"], "API Key not configured") << env;
+    }
+}

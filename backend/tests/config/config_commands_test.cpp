@@ -143,3 +143,93 @@ TEST(ConfigCommands, RefusedFilesAndArguments) {
     ASSERT_FALSE(r.ok);
     EXPECT_TRUE(r.error.starts_with("执行失败: ")) << r.error;
 }
+
+TEST(ConfigCommands, WholeFileWritesKeepTheModeAndWriteThroughASymlink) {
+    namespace fs = std::filesystem;
+    const auto mode = [](const fs::path& p) { return fs::status(p).permissions() & fs::perms::all; };
+    const auto rw_owner = fs::perms::owner_read | fs::perms::owner_write;
+    {
+        ConfigFile cfg;
+        write_file(cfg.path(), "model: null\n");
+        fs::permissions(cfg.path(), rw_owner);
+        ASSERT_TRUE(cfg.save(R"({"tts": {"provider": "edge"}})").ok);
+        EXPECT_EQ(mode(cfg.path()), rw_owner) << "a 600 config.yaml stays 600";
+        EXPECT_NE(read_file(cfg.path()).find("tts:\n  provider: edge\n"), std::string::npos);
+    }
+    {
+        ConfigFile cfg;
+        ASSERT_TRUE(cfg.save("{}").ok);
+        EXPECT_EQ(mode(cfg.path()), rw_owner | fs::perms::group_read | fs::perms::others_read) << "a new file is 644";
+    }
+    {
+        // config.yaml, orvane.json and .env as links into a folder of their own.
+        ConfigFile cfg;
+        const auto real = cfg.tb.distro_home() / "dotfiles";
+        fs::create_directories(real);
+        fs::create_directories(cfg.home());
+        for (const char* name : {"config.yaml", "orvane.json", ".env"}) {
+            write_file(real / name, std::string(name) == ".env" ? "A=old\n" : "{}\n");
+            fs::create_symlink(real / name, cfg.home() / name);
+        }
+        ASSERT_TRUE(cfg.save(R"({"tts": {"provider": "edge"}})").ok);
+        const auto saved = cfg.tb.invoke("save_provider", R"({"providerName":"p","baseUrl":"u","apiType":"t","models":[]})");
+        ASSERT_TRUE(saved.ok) << saved.error;
+        ASSERT_TRUE(cfg.tb.invoke("save_env_value", R"({"key":"A","value":"new"})").ok);
+        for (const char* name : {"config.yaml", "orvane.json", ".env"}) {
+            EXPECT_TRUE(fs::is_symlink(cfg.home() / name)) << name << " is still a link";
+            EXPECT_EQ(read_file(cfg.home() / name), read_file(real / name)) << name;
+        }
+        EXPECT_NE(read_file(real / "config.yaml").find("provider: edge"), std::string::npos);
+        EXPECT_NE(read_file(real / "orvane.json").find("\"p\""), std::string::npos);
+        EXPECT_EQ(read_file(real / ".env"), "A=new\n");
+        EXPECT_EQ(mode(real / "orvane.json"), rw_owner);
+        for (const auto& entry : fs::directory_iterator(cfg.home()))
+            EXPECT_FALSE(entry.path().filename().string().starts_with(".config.yaml.")) << entry.path();
+    }
+}
+
+TEST(ConfigCommands, EveryTextReadsBackThroughTheHereDocument) {
+    ConfigFile cfg;
+    const std::string long_key(1500, 'k');
+    for (const Json& skills : {Json("a\n\n"), Json("\n\n"), Json("a\n\n\n"), Json::array({"x", "b\n\n"}),
+                               Json::object({{long_key, "v"}}), Json::object({{"k", "a\n\n"}})}) {
+        const Json config = {{"skills", skills}};
+        const auto saved = cfg.save(config.dump());
+        ASSERT_TRUE(saved.ok) << saved.error;
+        for (int round = 0; round < 2; ++round) {
+            const auto got = cfg.get();
+            ASSERT_TRUE(got.ok) << got.error << "\n" << read_file(cfg.path());
+            EXPECT_EQ(got.value["skills"], skills) << read_file(cfg.path());
+            ASSERT_TRUE(cfg.save(got.value.dump()).ok) << "saved again, it must not grow";
+        }
+    }
+}
+
+TEST(ConfigCommands, ARecordFieldGivenTwiceIsRefused) {
+    ConfigFile cfg;
+    const std::string models_prefix = R"({"providerName":"p","baseUrl":"u","apiType":"t","models":)";
+    const std::pair<std::string, std::string> refused[] = {
+        {R"({"config":{"model":{"default":"a","default":"b"}}})",
+         "invalid args `config` for command `save_config`: duplicate field `default`"},
+        {R"({"config":{"tts":null,"tts":{"provider":"x"}}})",
+         "invalid args `config` for command `save_config`: duplicate field `tts`"},
+        {models_prefix + R"([{"id":"a","name":"A","input":[],"id":"b"}]})",
+         "invalid args `models` for command `save_provider`: duplicate field `id`"},
+        {models_prefix + R"([{"id":"a","name":"A","input":[],"cost":{"input":1,"output":2,"cache_read":3,"cache_write":4,"output":5}}]})",
+         "invalid args `models` for command `save_provider`: duplicate field `output`"},
+    };
+    for (const auto& [args, error] : refused) {
+        const auto command = args.starts_with(R"({"config")") ? "save_config" : "save_provider";
+        EXPECT_EQ(cfg.tb.invoke(command, args).error, error) << args;
+    }
+    EXPECT_FALSE(std::filesystem::exists(cfg.path()));
+    EXPECT_FALSE(std::filesystem::exists(cfg.home() / "orvane.json"));
+
+    // Keys the record does not declare may repeat; inside a free value the later one counts.
+    const auto saved = cfg.tb.invoke(
+        "save_config", R"({"config":{"extra":1,"extra":2,"mcp_servers":{"a":1,"a":2},"model":{"x":1,"x":2,"default":"d"}}})");
+    ASSERT_TRUE(saved.ok) << saved.error;
+    const auto got = cfg.get();
+    EXPECT_EQ(got.value["mcp_servers"], Json::parse(R"({"a":2})"));
+    EXPECT_EQ(got.value["model"]["default"], "d");
+}

@@ -3,7 +3,12 @@
 
 #include <random>
 
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "platform/platform.hpp"
+#include "support/testbed.hpp"
 
 #include "commands/config/config_json.hpp"
 #include "commands/config/config_yaml.hpp"
@@ -204,4 +209,40 @@ TEST(ConfigYaml, TheAgentsYamlReaderReadsTheSameTexts) {
         "python3", {"-c", "import sys, json, yaml; d = yaml.safe_load(sys.argv[1]); print(json.dumps(d['skills']))", yaml});
     ASSERT_TRUE(child && child->exit_code == 0) << (child ? child->err : child.error());
     EXPECT_EQ(Json::parse(child->out), *config.skills);
+}
+
+TEST(ConfigYaml, EveryTextReadsBackAsTheFilesLastValueAndAsAKey) {
+    // The file holds the rendered text and the here-document's one empty line. The agent's
+    // reader (the testbed agent's YAML module) reads the same files.
+    std::vector<std::string> texts = awkward_texts();
+    texts.push_back(std::string(1100, 'k'));
+    texts.push_back(std::string(600, 'x') + "\n" + std::string(600, 'y'));
+    texts.push_back("a\n\n\n");
+    Json files = Json::array();
+    Json expected = Json::array();
+    for (const auto& text : texts) {
+        for (const Json& skills : {Json(text), Json::object({{text, text}}), Json::array({text})}) {
+            OrvaneConfig config;
+            config.skills = skills;
+            const auto file = render_config_yaml(config) + "\n";
+            auto back = parse_config_yaml(file);
+            ASSERT_TRUE(back) << utils::text::debug_quoted(text) << "\n" << file << "\n" << back.error();
+            EXPECT_EQ(back->skills, config.skills) << utils::text::debug_quoted(text) << "\n" << file;
+            files.push_back(file);
+            expected.push_back(skills);
+        }
+    }
+    const auto vendor = orvane_test::source_dir() / "testbed/agent/orvane-agent/vendor/pyyaml";
+    const auto list = std::filesystem::temp_directory_path() / ("orvane-yaml-files-" + std::to_string(::getpid()) + ".json");
+    orvane_test::write_file(list, files.dump());
+    auto child = platform::run_child(
+        "python3", {"-c",
+                    "import sys, json; sys.path.insert(0, sys.argv[1]); import yaml\n"
+                    "print(json.dumps([yaml.safe_load(f)['skills'] for f in json.load(open(sys.argv[2]))]))",
+                    vendor.string(), list.string()});
+    std::filesystem::remove(list);
+    ASSERT_TRUE(child && child->exit_code == 0) << (child ? child->err : child.error());
+    const auto read = Json::parse(child->out);
+    ASSERT_EQ(read.size(), expected.size());
+    for (std::size_t i = 0; i < read.size(); ++i) EXPECT_EQ(read[i], expected[i]) << files[i].get<std::string>();
 }

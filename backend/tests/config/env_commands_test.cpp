@@ -122,3 +122,21 @@ TEST(EnvValue, NoValueReachesTheLogAtTrace) {
     EXPECT_EQ(log.find("secret-value"), std::string::npos);
     EXPECT_EQ(log.find("other-secret"), std::string::npos);
 }
+
+TEST(EnvValue, AChmodThatFailsAfterTheWriteIsOnlyAWarning) {
+    EnvFile env;
+    env.put("B=2\n");
+    // The distribution's own bin folder comes first on its PATH.
+    const auto chmod = env.tb.state() / "distros" / "Ubuntu" / "bin" / "chmod";
+    write_file(chmod, "#!/bin/sh\necho \"chmod: changing permissions: Operation not permitted\" >&2\nexit 1\n");
+    std::filesystem::permissions(chmod, std::filesystem::perms::owner_all);
+    for (const char* value : {"first", "second"}) {  // appended, then replaced
+        const auto r = env.save("A", value);
+        ASSERT_TRUE(r.ok) << r.error;
+        EXPECT_EQ(r.value, "环境变量已保存");
+        EXPECT_EQ(env.content(), std::string("B=2\nA=") + value + "\n");
+    }
+    const auto log = read_file(env.tb.log_file());
+    EXPECT_NE(log.find("WARN"), std::string::npos) << log;
+    EXPECT_NE(log.find(".env"), std::string::npos) << log;
+}

@@ -263,3 +263,84 @@ TEST(ProviderCatalogue, NinePresetsInOrder) {
               std::string::npos) << summaries.raw;
     EXPECT_FALSE(std::filesystem::exists(a.home() / "orvane.json"));
 }
+
+namespace {
+
+// Puts a wsl in front of the testbed's that fails every run whose command line starts with
+// `prefix` and mentions `file`, as a busy WSL would; every other run goes through.
+void fail_runs(const Testbed& tb, const std::string& prefix, const std::string& file) {
+    const auto wsl = tb.state() / "bin" / "wsl";
+    std::filesystem::remove(wsl);
+    write_file(wsl, "#!/usr/bin/env bash\n"
+                    "line=\"${@: -1}\"\n"
+                    "case \"$line\" in '" + prefix + "'*'" + file + "'*) printf 'Wsl/Service/E_BUSY\\n' >&2; exit 1 ;; esac\n"
+                    "exec \"$ORVANE_TESTBED_ROOT/bin/wsl\" \"$@\"\n");
+    std::filesystem::permissions(wsl, std::filesystem::perms::owner_all);
+}
+
+}  // namespace
+
+TEST(ProviderCommands, AStoreThatCannotBeReadIsNotOverwritten) {
+    Agent a;
+    ASSERT_TRUE(a.save("anthropic", "sk-ant-keep-me-0001").ok);
+    ASSERT_TRUE(a.primary("anthropic/m1").ok);
+    const auto before = a.file("orvane.json");
+    fail_runs(a.tb, "cat ", "orvane.json");
+    const std::vector<std::pair<std::string, Json>> changes = {
+        {"save_provider", {{"providerName", "p"}, {"baseUrl", "u"}, {"apiType", "t"}, {"models", Json::array()}}},
+        {"delete_provider", {{"providerName", "other"}}},
+        {"set_primary_model", {{"modelId", "anthropic/m1"}}},
+    };
+    for (const auto& [command, args] : changes) {
+        const auto r = a.call(command, args);
+        EXPECT_FALSE(r.ok) << command << " answered " << r.raw;
+        EXPECT_NE(r.error.find("Wsl/Service/E_BUSY"), std::string::npos) << command << ": " << r.error;
+        EXPECT_EQ(a.file("orvane.json"), before) << command;
+    }
+    // The reading command answers as for a missing store.
+    const auto overview = a.call("get_ai_config");
+    ASSERT_TRUE(overview.ok) << overview.error;
+    EXPECT_EQ(overview.value["configured_providers"], Json::array());
+}
+
+TEST(ProviderCommands, TheSyncRefusesAFileItCannotMergeAndChangesNothing) {
+    struct Case {
+        const char* what;
+        std::string file;
+    };
+    const Case refused[] = {
+        {"an alias of an anchor in a replaced section", "model:\n  default: &m x\nother:\n  name: *m\n"},
+        {"a flow mapping", "{model: {default: x}, tts: {provider: edge}}\n"},
+        {"an indented top level", "  model:\n    default: x\n  tts:\n    provider: edge\n"},
+        {"carriage returns only", "model:\r  default: x\rtts:\r  provider: edge\r"},
+    };
+    for (const auto& c : refused) {
+        Agent a;
+        ASSERT_TRUE(a.save("p", "sk-p-0001").ok);
+        write_file(a.home() / "config.yaml", c.file);
+        const auto r = a.primary("p/m1");
+        EXPECT_FALSE(r.ok) << c.what << ": " << a.file("config.yaml");
+        EXPECT_FALSE(r.error.empty()) << c.what;
+        EXPECT_EQ(a.file("config.yaml"), c.file) << c.what;
+        EXPECT_EQ(a.store()["agents"]["defaults"]["model"]["primary"], "p/m1") << "the store keeps the choice";
+    }
+    // A file that reads back is merged; the kept entries keep their anchors and aliases.
+    Agent a;
+    ASSERT_TRUE(a.save("p", "sk-p-0001").ok);
+    write_file(a.home() / "config.yaml", "base: &b {provider: edge}\ntts: *b\nmodel:\n  default: x\n");
+    const auto r = a.primary("p/m1");
+    ASSERT_TRUE(r.ok) << r.error;
+    const auto merged = a.file("config.yaml");
+    EXPECT_NE(merged.find("base: &b {provider: edge}\ntts: *b\n"), std::string::npos) << merged;
+    EXPECT_NE(merged.find("  default: \"m1\"\n"), std::string::npos) << merged;
+}
+
+TEST(ProviderCommands, ASyncThatCannotReadTheConfigFileLeavesIt) {
+    Agent a("installed");
+    ASSERT_TRUE(a.save("p", "sk-p-0001").ok);
+    const auto before = a.file("config.yaml");
+    fail_runs(a.tb, "cat ", "config.yaml");
+    const auto r = a.primary("p/m1");
+    EXPECT_FALSE(r.ok) << r.raw;
+    EXPECT_EQ(a.file("config.yaml"), before);
+}

@@ -253,3 +253,19 @@ TEST(ChannelConfig, WithoutAListedDistributionTheFileCommandsRunInTheDefaultOne)
     EXPECT_NE(log.find("(distro: None)"), std::string::npos) << log;
     EXPECT_EQ(log.find("(distro: Some("), std::string::npos) << log;
 }
+
+TEST(ChannelConfig, AFieldGivenTwiceIsRefused) {
+    Agent agent("fresh");
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"config":{"platform":"telegram","bot_token":"a","bot_token":"b"}})", "duplicate field `bot_token`"},
+        {R"({"config":{"platform":"telegram","platform":"discord"}})", "duplicate field `platform`"},
+    };
+    for (const auto& [args, inner] : cases)
+        EXPECT_EQ(agent.tb.invoke("save_channel_config", args).error,
+                  std::string("invalid args `config` for command `save_channel_config`: ") + inner);
+    EXPECT_FALSE(std::filesystem::exists(agent.env_path()));
+    // Undeclared keys may repeat.
+    const auto saved = agent.tb.invoke(
+        "save_channel_config", R"({"config":{"platform":"discord","x":1,"x":2,"bot_token":"t"}})");
+    EXPECT_FALSE(saved.error.starts_with("invalid args")) << saved.error;
+}

@@ -21,12 +21,13 @@ int main(int argc, char** argv) {
         if (std::string_view(argv[2]) == "--bytes") {
             payload = core::Payload::bytes();
         } else {
-            try {
-                payload = core::Payload::object(Json::parse(argv[2]));
-            } catch (const std::exception& e) {
-                std::cerr << "orvane-invoke: arguments are not JSON: " << e.what() << "\n";
+            // As the window reads a call: repeated keys are noted for the record decoders.
+            auto parsed = core::parse_json_noting_duplicates(argv[2]);
+            if (!parsed) {
+                std::cerr << "orvane-invoke: arguments are not JSON: " << parsed.error() << "\n";
                 return 2;
             }
+            payload = core::Payload::object(std::move(parsed->value), std::move(parsed->duplicates));
         }
     }
     core::Dispatcher dispatcher;

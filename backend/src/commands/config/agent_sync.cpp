@@ -6,6 +6,7 @@
 #include <yaml-cpp/yaml.h>
 
 #include "commands/config/agent_files.hpp"
+#include "commands/config/config_yaml.hpp"
 #include "commands/config/env_file.hpp"
 #include "commands/config/file_lock.hpp"
 #include "commands/config/file_write.hpp"
@@ -87,8 +88,15 @@ std::string synced_sections(std::string_view model_name, std::string_view kind, 
         yaml::double_quoted(model_name), yaml::double_quoted(kind), yaml::double_quoted(base_url));
 }
 
-std::string merge_synced_sections(std::string_view existing, std::string_view sections) {
+Result<std::string> merge_synced_sections(std::string_view existing, std::string_view sections) {
     if (utils::text::trim(existing).empty()) return std::string(sections);
+    // A mapping whose entries are not lines of their own cannot be merged line by line;
+    // replacing it would drop the user's other settings.
+    const auto cannot_merge = [](std::string_view why) {
+        return fail(fmt::format("同步配置失败: config.yaml {}，无法保留其中的其他设置，未做任何更改", why));
+    };
+    for (std::size_t i = existing.find('\r'); i != std::string_view::npos; i = existing.find('\r', i + 1))
+        if (i + 1 == existing.size() || existing[i + 1] != '\n') return cannot_merge("以单独的回车符分行");
     YAML::Node root;
     try {
         auto documents = YAML::LoadAll(std::string(existing));
@@ -97,7 +105,8 @@ std::string merge_synced_sections(std::string_view existing, std::string_view se
     } catch (const YAML::Exception&) {
         return std::string(sections);
     }
-    if (!root.IsMap() || root.Style() == YAML::EmitterStyle::Flow) return std::string(sections);
+    if (!root.IsMap() || root.size() == 0) return std::string(sections);
+    if (root.Style() == YAML::EmitterStyle::Flow) return cannot_merge("是流式写法（{...}）");
 
     // Each top-level entry runs from its key's line to the next key's line.
     struct Entry {
@@ -107,7 +116,7 @@ std::string merge_synced_sections(std::string_view existing, std::string_view se
     std::vector<Entry> entries;
     for (const auto& pair : root) {
         const auto mark = pair.first.Mark();
-        if (mark.is_null() || mark.column != 0) return std::string(sections);
+        if (mark.is_null() || mark.column != 0) return cannot_merge("的顶层键不在行首");
         const bool synced = pair.first.IsScalar() &&
                             std::find(std::begin(kSyncedKeys), std::end(kSyncedKeys), pair.first.Scalar()) !=
                                 std::end(kSyncedKeys);
@@ -139,6 +148,24 @@ std::string merge_synced_sections(std::string_view existing, std::string_view se
     return out;
 }
 
+Result<void> check_synced_file(std::string_view file, std::string_view sections) {
+    // The file as the here-document leaves it: the text and one empty line.
+    const std::string written = std::string(file) + "\n";
+    auto merged = parse_config_yaml(written);
+    if (!merged)
+        return fail("同步配置失败: 合并后的 config.yaml 将无法读取（" + merged.error() + "），未做任何更改");
+    const auto wanted = parse_config_yaml(sections);
+    if (!wanted || merged->model != wanted->model || merged->terminal != wanted->terminal ||
+        merged->memory != wanted->memory || merged->display != wanted->display)
+        return fail("同步配置失败: 合并后的 config.yaml 读出的模型设置与写入的不同，未做任何更改");
+    try {
+        YAML::Load(written);  // also the entries that our record skips (aliases, tags)
+    } catch (const YAML::Exception& e) {
+        return fail(std::string("同步配置失败: 合并后的 config.yaml 将无法读取（") + e.what() + "），未做任何更改");
+    }
+    return {};
+}
+
 Result<void> sync_config_to_agent(const Json& providers, std::string_view model_id) {
     log::info(kTarget, "[同步配置] 同步配置到 Orvane...");
     const auto slash = model_id.find('/');
@@ -158,13 +185,18 @@ Result<void> sync_config_to_agent(const Json& providers, std::string_view model_
     const auto distro = utils::wsl::current_distro();
     const auto home = utils::wsl::agent_home_dir(distro);
     {
+        // The file's text may hold the user's tokens (mcp_servers, skill settings): both runs
+        // are marked secret.
         const auto path = home + "/config.yaml";
         const auto lock = lock_file(path);
         auto existing = utils::shell::run_wsl_command(
-            distro, fmt::format("cat {} 2>/dev/null || echo ''", utils::quote::bash_word(path)));
-        const auto content =
-            merge_synced_sections(existing ? *existing : "", synced_sections(model_name, kind.kind, base_url));
-        if (auto written = write_whole_file(distro, path, content, FileAccess::standard, utils::shell::Secret::no);
+            distro, fmt::format("cat {} 2>/dev/null || echo ''", utils::quote::bash_word(path)), utils::shell::Secret::yes);
+        if (!existing) return fail("同步配置失败: 无法读取 config.yaml，未做任何更改: " + existing.error());
+        const auto sections = synced_sections(model_name, kind.kind, base_url);
+        auto content = merge_synced_sections(*existing, sections);
+        if (!content) return fail(content.error());
+        if (auto checked = check_synced_file(*content, sections); !checked) return checked;
+        if (auto written = write_whole_file(distro, path, *content, FileAccess::standard, utils::shell::Secret::yes);
             !written)
             return written;
     }

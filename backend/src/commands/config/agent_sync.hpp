@@ -28,8 +28,14 @@ std::string synced_sections(std::string_view model_name, std::string_view kind, 
 
 // The new "config.yaml": `sections` in place of the file's model, terminal, memory and display
 // entries, then every other top-level entry of `existing` as it stood (comments included).
-// A file that is not one block mapping with its keys at the line start gives `sections` alone.
-std::string merge_synced_sections(std::string_view existing, std::string_view sections);
+// A file that is no mapping (or does not parse) gives `sections` alone; a mapping that cannot
+// be merged line by line (flow style, keys not at the line start, lines ended by a carriage
+// return alone) is refused, so that its other entries are not lost.
+Result<std::string> merge_synced_sections(std::string_view existing, std::string_view sections);
+
+// Refuses a merged file that would not read back, through our reader and as YAML as a whole,
+// with exactly the synced sections (e.g. a kept alias of an anchor in a replaced section).
+Result<void> check_synced_file(std::string_view file, std::string_view sections);
 
 // The placeholder of the initial ".env" template; never copied into the file as a key.
 inline constexpr std::string_view kKeyPlaceholder = "your_key_here";

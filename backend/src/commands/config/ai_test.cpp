@@ -44,7 +44,9 @@ try:
         provider = section.get("provider", "unknown")
 
     # The key of the configured provider kind, as the sync stores it; OPENAI_API_KEY otherwise.
-    api_key = os.environ.get(KEY_VARIABLES.get(provider, "OPENAI_API_KEY"), "") or os.environ.get("OPENAI_API_KEY", "")
+    # The initial template's placeholder is no key.
+    candidates = (os.environ.get(KEY_VARIABLES.get(provider, "OPENAI_API_KEY"), ""), os.environ.get("OPENAI_API_KEY", ""))
+    api_key = next((k for k in candidates if k and k != KEY_PLACEHOLDER), "")
     if not api_key:
         print(json.dumps({"success": False, "error": "API Key not configured"}))
         raise SystemExit(0)
@@ -85,6 +87,7 @@ std::string ai_test_script() {
     for (const auto& k : provider_kinds())
         table += fmt::format("    {}: {},\n", python_string(k.kind), python_string(k.key_variable));
     table += "}\n";
+    table += fmt::format("KEY_PLACEHOLDER = {}\n", python_string(kKeyPlaceholder));
     return "\nimport os\nimport json\nimport time\nimport yaml\nimport re\n\n" + table + std::string(kScriptBody);
 }
 

@@ -15,11 +15,13 @@ namespace orvane_manager::commands::config {
 using utils::quote::bash_word;
 namespace shell = utils::shell;
 
+// The file's text may hold tokens (mcp_servers, skill settings): its runs are marked secret.
+
 Result<OrvaneConfig> get_config() {
     log::info(kTarget, "[配置] 获取 Orvane 配置");
     const auto path = config_file_path();
     auto out = shell::run_wsl_command(utils::wsl::current_distro(),
-                                      fmt::format("cat {} 2>/dev/null || echo ''", bash_word(path)));
+                                      fmt::format("cat {} 2>/dev/null || echo ''", bash_word(path)), shell::Secret::yes);
     if (!out || utils::text::trim(*out).empty()) return OrvaneConfig{};
     auto config = parse_config_yaml(*out);
     if (!config) return fail("解析配置失败: " + config.error());
@@ -34,7 +36,7 @@ Result<std::string> save_config(const OrvaneConfig& config) {
         return fail(made.error());
     auto written =
         write_whole_file(distro, home + "/config.yaml", render_config_yaml(config), FileAccess::standard,
-                         shell::Secret::no);
+                         shell::Secret::yes);
     if (!written) return fail(written.error());
     return "配置已保存";
 }

@@ -9,10 +9,10 @@ namespace orvane_manager::commands::config {
 namespace {
 
 template <class T>
-Result<T> decode_value(const Json& value);
+Result<T> decode_value(const Json& value, const core::DuplicateKeys& duplicates);
 
 template <Section S>
-Result<S> decode_record(const Json& value) {
+Result<S> decode_record(const Json& value, const core::DuplicateKeys& duplicates) {
     constexpr std::size_t count = field_count<S>();
     if (!value.is_object() && !value.is_array()) return fail(core::type_error(value, fmt::format("struct {}", S::kStruct)));
     if (value.is_array() && value.size() > count)
@@ -20,6 +20,11 @@ Result<S> decode_record(const Json& value) {
     if (value.is_array() && value.size() < count)
         return fail(fmt::format("invalid length {}, expected struct {} with {} element{}", value.size(), S::kStruct,
                                 count, count == 1 ? "" : "s"));
+    if (value.is_object()) {
+        std::vector<std::string_view> names;
+        for_each_field<S>([&](const auto& f) { names.push_back(f.name); });
+        if (const auto twice = duplicates.first_among(names)) return fail("duplicate field `" + *twice + "`");
+    }
     S record;
     std::string error;
     std::size_t index = 0;
@@ -34,7 +39,8 @@ Result<S> decode_record(const Json& value) {
         }
         if (!item || item->is_null()) return;  // absent or null: unset
         using T = typename std::remove_reference_t<decltype(record.*(f.member))>::value_type;
-        auto decoded = decode_value<T>(*item);
+        auto decoded = decode_value<T>(*item, value.is_array() ? duplicates.element(position)
+                                                               : duplicates.member(f.name));
         if (decoded) record.*(f.member) = std::move(*decoded);
         else error = std::move(decoded.error());
     });
@@ -43,12 +49,12 @@ Result<S> decode_record(const Json& value) {
 }
 
 template <class T>
-Result<T> decode_value(const Json& value) {
+Result<T> decode_value(const Json& value, const core::DuplicateKeys& duplicates) {
     if constexpr (std::is_same_v<T, std::string>) return core::read_text(value);
     else if constexpr (std::is_same_v<T, std::uint32_t>) return core::read_u32(value);
     else if constexpr (std::is_same_v<T, bool>) return core::read_bool(value);
     else if constexpr (std::is_same_v<T, Json>) return value;
-    else return decode_record<T>(value);
+    else return decode_record<T>(value, duplicates);
 }
 
 template <class T>
@@ -69,7 +75,9 @@ OrderedJson value_to_json(const T& value) {
 
 }  // namespace
 
-Result<OrvaneConfig> decode_config(const Json& value) { return decode_record<OrvaneConfig>(value); }
+Result<OrvaneConfig> decode_config(const Json& value, const core::DuplicateKeys& duplicates) {
+    return decode_record<OrvaneConfig>(value, duplicates);
+}
 
 OrderedJson config_to_json(const OrvaneConfig& config) { return value_to_json(config); }
 

@@ -2,13 +2,22 @@
 
 #include <fmt/format.h>
 
+#include "commands/config/agent_files.hpp"
 #include "commands/config/file_lock.hpp"
+#include "core/log.hpp"
 #include "utils/quote.hpp"
 #include "utils/text.hpp"
 
 namespace orvane_manager::commands::config {
 
 namespace quote = utils::quote;
+
+namespace {
+
+// Printed by the upsert line when only the final chmod failed.
+constexpr std::string_view kChmodFailed = "ORVANE_CHMOD_FAILED";
+
+}  // namespace
 
 std::optional<std::string> find_env_value(std::string_view content, std::string_view key) {
     const std::string prefix = std::string(key) + "=";
@@ -31,12 +40,14 @@ std::string env_upsert_line(std::string_view path, std::string_view key, std::st
     const auto pattern = quote::bash_word("^" + quote::grep_basic_pattern(key) + "=");
     const auto substitution = quote::bash_word("s/^" + quote::sed_pattern(key) + "=.*/" +
                                                quote::sed_replacement(key) + "=" + quote::sed_replacement(value) + "/");
-    // grep finds the key's lines, sed replaces them; otherwise the line is appended, after a
-    // line feed when the file's last line lacks one.
+    // grep finds the key's lines, sed replaces them (through a symbolic link, into its
+    // target); otherwise the line is appended in one write, after a line feed when the file's
+    // last line lacks one. A new file is created owner-only. The final chmod tightens an
+    // existing file; its failure is reported on the output, since the value is written.
     return fmt::format(
-        "{{ grep -q {0} {1} && sed -i {2} {1} || {{ [ -s {1} ] && [ -n \"$(tail -c1 {1})\" ] && echo >> {1}; "
-        "printf '%s\\n' {3} >> {1}; }}; }} && chmod 600 {1}",
-        pattern, file, substitution, quote::bash_word(setting));
+        "umask 077; {{ grep -q {0} {1} && sed -i --follow-symlinks {2} {1} || {{ if [ -s {1} ] && [ -n \"$(tail -c1 {1})\" ]; "
+        "then printf '\\n%s\\n' {3}; else printf '%s\\n' {3}; fi >> {1}; }}; }} && {{ chmod 600 {1} 2>&1 || echo {4}; }}",
+        pattern, file, substitution, quote::bash_word(setting), kChmodFailed);
 }
 
 Result<void> upsert_env_value(const utils::shell::Distro& distro, std::string_view path, std::string_view key,
@@ -45,6 +56,10 @@ Result<void> upsert_env_value(const utils::shell::Distro& distro, std::string_vi
     const auto lock = lock_file(path);
     auto out = utils::shell::run_wsl_command(distro, env_upsert_line(path, key, value), utils::shell::Secret::yes);
     if (!out) return fail(out.error());
+    // The value is written; a file left readable by others is worth a warning, not a failure.
+    if (out->find(kChmodFailed) != std::string::npos)
+        log::warn(kTarget, "[配置] 无法将 {} 设为仅所有者可读写: {}", path,
+                  utils::text::trim(out->substr(0, out->find(kChmodFailed))));
     return {};
 }
 

@@ -18,26 +18,22 @@ bool has_line(std::string_view content, std::string_view line) {
     return false;
 }
 
-// ".NAME.XXXXXX" in the target's folder: same file system, so `mv` is a rename.
-std::string temporary_template(std::string_view path) {
-    const auto slash = path.rfind('/');
-    const auto folder = slash == std::string_view::npos ? std::string_view(".") : path.substr(0, slash);
-    const auto name = slash == std::string_view::npos ? path : path.substr(slash + 1);
-    return fmt::format("{}/.{}.XXXXXX", folder.empty() ? "" : folder, name);
-}
-
 }  // namespace
 
 Result<std::string> whole_file_write_line(std::string_view path, std::string_view content, FileAccess access,
                                           std::string_view delimiter) {
     if (has_line(content, delimiter))
         return fail(fmt::format("写入失败: 内容中有一行正好是结束标记 {}", delimiter));
-    const auto target = bash_word(path);
+    // The target is the link's target when the path is a symbolic link; the temporary file
+    // ".NAME.XXXXXX" stands beside it (same file system, so `mv` is a rename). An existing
+    // file keeps its mode; files that hold keys are made owner-only whatever they were.
+    const std::string mode = access == FileAccess::owner_only
+                                 ? "chmod 600 \"$tmp\""
+                                 : "{ if [ -e \"$t\" ]; then chmod --reference=\"$t\" \"$tmp\"; else chmod 644 \"$tmp\"; fi; }";
     return fmt::format(
-        "tmp=$(mktemp {}) && cat > \"$tmp\" << '{}' && chmod {} \"$tmp\" && mv -f \"$tmp\" {} || {{ rm -f \"$tmp\"; "
-        "false; }}\n{}\n{}",
-        bash_word(temporary_template(path)), delimiter, access == FileAccess::owner_only ? "600" : "644", target,
-        content, delimiter);
+        "t=$(readlink -m -- {}) && tmp=$(mktemp \"${{t%/*}}/.${{t##*/}}.XXXXXX\") && cat > \"$tmp\" << '{}' && {} && "
+        "mv -f \"$tmp\" \"$t\" || {{ [ -n \"${{tmp:-}}\" ] && rm -f \"$tmp\"; false; }}\n{}\n{}",
+        bash_word(path), delimiter, mode, content, delimiter);
 }
 
 Result<void> write_whole_file(const utils::shell::Distro& distro, std::string_view path, std::string_view content,

@@ -3,6 +3,7 @@
 // (the shell expands nothing in it) into a temporary file beside the target, which `mv` then
 // puts in place, all in one bash line: a failed write never leaves a truncated file. The file
 // ends up holding the content followed by one line break, as "cat > FILE << 'EOF'" would write.
+// A symbolic link is written through to its target, which keeps its mode.
 #include <string>
 #include <string_view>
 
@@ -12,8 +13,8 @@
 namespace orvane_manager::commands::config {
 
 enum class FileAccess {
-    standard,    // rw-r--r--
-    owner_only,  // rw------- (files that hold keys)
+    standard,    // an existing file keeps its mode; a new one is rw-r--r--
+    owner_only,  // always rw------- (files that hold keys)
 };
 
 // Pure: the bash line. Refused when a line of `content` is exactly `delimiter`, since that line

@@ -7,7 +7,8 @@
 namespace orvane_manager::commands::config {
 
 Result<std::vector<const Json*>> struct_fields(const Json& value, std::string_view struct_name,
-                                               std::span<const std::string_view> names) {
+                                               std::span<const std::string_view> names,
+                                               const core::DuplicateKeys& duplicates) {
     const std::size_t count = names.size();
     if (value.is_array()) {
         if (value.size() > count)
@@ -20,6 +21,7 @@ Result<std::vector<const Json*>> struct_fields(const Json& value, std::string_vi
         return fields;
     }
     if (!value.is_object()) return fail(core::type_error(value, fmt::format("struct {}", struct_name)));
+    if (const auto twice = duplicates.first_among(names)) return fail("duplicate field `" + *twice + "`");
     std::vector<const Json*> fields;
     for (auto name : names) {
         const auto it = value.find(std::string(name));

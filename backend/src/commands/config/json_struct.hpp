@@ -8,13 +8,16 @@
 #include <vector>
 
 #include "core/json.hpp"
+#include "core/json_duplicates.hpp"
 #include "core/result.hpp"
 
 namespace orvane_manager::commands::config {
 
 // One pointer per field, in field order: the field's value, or null when an object lacks it.
+// A field that the object's text gave twice is "duplicate field `name`".
 Result<std::vector<const Json*>> struct_fields(const Json& value, std::string_view struct_name,
-                                               std::span<const std::string_view> names);
+                                               std::span<const std::string_view> names,
+                                               const core::DuplicateKeys& duplicates = {});
 
 // A required field: absent is "missing field `name`"; present values go to `read`.
 template <class Read>

@@ -29,7 +29,7 @@ void sync_if_primary(const Json& store) {
 Result<std::string> save_provider(const ProviderSave& save) {
     log::info(kTarget, "[保存 Provider] 保存 Provider: {} ({} 个模型)", save.name, save.models.size());
     const auto lock = lock_file(store_file_path());
-    auto store = read_manager_store();
+    auto store = read_manager_store_for_change();
     if (!store) return fail(store.error());
     if (auto applied = apply_save_provider(*store, save, now_rfc3339()); !applied) return fail(applied.error());
     if (auto written = write_manager_store(*store); !written) return fail(written.error());
@@ -41,7 +41,7 @@ Result<std::string> save_provider(const ProviderSave& save) {
 Result<std::string> delete_provider(const std::string& name) {
     log::info(kTarget, "[删除 Provider] 删除 Provider: {}", name);
     const auto lock = lock_file(store_file_path());
-    auto store = read_manager_store();
+    auto store = read_manager_store_for_change();
     if (!store) return fail(store.error());
     apply_delete_provider(*store, name);
     if (auto written = write_manager_store(*store); !written) return fail(written.error());
@@ -53,7 +53,7 @@ Result<std::string> delete_provider(const std::string& name) {
 Result<std::string> set_primary_model(const std::string& model_id) {
     log::info(kTarget, "[设置主模型] 设置主模型: {}", model_id);
     const auto lock = lock_file(store_file_path());
-    auto store = read_manager_store();
+    auto store = read_manager_store_for_change();
     if (!store) return fail(store.error());
     if (auto applied = apply_set_primary(*store, model_id); !applied) return fail(applied.error());
     if (auto written = write_manager_store(*store); !written) return fail(written.error());

@@ -25,9 +25,9 @@ Result<std::vector<std::string>> read_texts(const Json& v) {
     return texts;
 }
 
-Result<ModelCostConfig> read_cost(const Json& v) {
+Result<ModelCostConfig> read_cost(const Json& v, const core::DuplicateKeys& duplicates) {
     static constexpr std::array<std::string_view, 4> kNames = {"input", "output", "cache_read", "cache_write"};
-    auto fields = struct_fields(v, "ModelCostConfig", kNames);
+    auto fields = struct_fields(v, "ModelCostConfig", kNames, duplicates);
     if (!fields) return fail(std::move(fields.error()));
     ModelCostConfig cost;
     double* slots[] = {&cost.input, &cost.output, &cost.cache_read, &cost.cache_write};
@@ -39,10 +39,10 @@ Result<ModelCostConfig> read_cost(const Json& v) {
     return cost;
 }
 
-Result<ModelConfigInput> read_model(const Json& v) {
+Result<ModelConfigInput> read_model(const Json& v, const core::DuplicateKeys& duplicates) {
     static constexpr std::array<std::string_view, 8> kNames = {"id",         "name",       "api",       "input",
                                                                "context_window", "max_tokens", "reasoning", "cost"};
-    auto fields = struct_fields(v, "ModelConfigInput", kNames);
+    auto fields = struct_fields(v, "ModelConfigInput", kNames, duplicates);
     if (!fields) return fail(std::move(fields.error()));
     const auto& f = *fields;
     ModelConfigInput m;
@@ -60,7 +60,8 @@ Result<ModelConfigInput> read_model(const Json& v) {
     if (!max_tokens) return fail(std::move(max_tokens.error()));
     auto reasoning = optional_field<bool>(f[6], core::read_bool);
     if (!reasoning) return fail(std::move(reasoning.error()));
-    auto cost = optional_field<ModelCostConfig>(f[7], read_cost);
+    auto cost = optional_field<ModelCostConfig>(
+        f[7], [&](const Json& c) { return read_cost(c, duplicates.member("cost")); });
     if (!cost) return fail(std::move(cost.error()));
     m.id = std::move(*id);
     m.name = std::move(*name);
@@ -75,11 +76,11 @@ Result<ModelConfigInput> read_model(const Json& v) {
 
 }  // namespace
 
-Result<std::vector<ModelConfigInput>> decode_models(const Json& value) {
+Result<std::vector<ModelConfigInput>> decode_models(const Json& value, const core::DuplicateKeys& duplicates) {
     if (!value.is_array()) return fail(core::type_error(value, "a sequence"));
     std::vector<ModelConfigInput> models;
     for (const auto& item : value) {
-        auto m = read_model(item);
+        auto m = read_model(item, duplicates.element(models.size()));
         if (!m) return fail(std::move(m.error()));
         models.push_back(std::move(*m));
     }

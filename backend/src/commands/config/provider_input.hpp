@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/json.hpp"
+#include "core/json_duplicates.hpp"
 #include "core/result.hpp"
 
 namespace orvane_manager::commands::config {
@@ -30,6 +31,6 @@ struct ModelConfigInput {
 
 // The `models` argument: a JSON array of ModelConfigInput (objects, or arrays of the eight
 // values in order).
-Result<std::vector<ModelConfigInput>> decode_models(const Json& value);
+Result<std::vector<ModelConfigInput>> decode_models(const Json& value, const core::DuplicateKeys& duplicates = {});
 
 }  // namespace orvane_manager::commands::config

@@ -227,12 +227,22 @@ Json masked_store(const Json& store) {
     return copy;
 }
 
-Result<Json> read_manager_store() {
+namespace {
+
+Result<Json> read_store(bool for_change) {
     const auto command = fmt::format("cat {} 2>/dev/null || echo '{{}}'", utils::quote::bash_word(store_file_path()));
     auto out = utils::shell::run_wsl_command(utils::wsl::current_distro(), command, utils::shell::Secret::yes);
+    // Writing back what could not be read would drop every provider and key.
+    if (!out && for_change) return fail("读取配置失败，未做任何更改: " + out.error());
     if (!out) return Json::object();
     return parse_store(*out);
 }
+
+}  // namespace
+
+Result<Json> read_manager_store() { return read_store(false); }
+
+Result<Json> read_manager_store_for_change() { return read_store(true); }
 
 Result<void> write_manager_store(const Json& store) {
     auto text = render_store(store);

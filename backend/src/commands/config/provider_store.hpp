@@ -49,8 +49,11 @@ OrderedJson ai_config_overview(const Json& store);
 Json masked_store(const Json& store);
 
 // The file in the current distribution; both runs carry the secret mark. Callers that change
-// the store hold its lock (file_lock.hpp) from the read to the write.
+// the store hold its lock (file_lock.hpp) from the read to the write, and read it with
+// read_manager_store_for_change, which refuses when the run fails (read_manager_store then
+// answers the empty store).
 Result<Json> read_manager_store();
+Result<Json> read_manager_store_for_change();
 Result<void> write_manager_store(const Json& store);
 
 }  // namespace orvane_manager::commands::config

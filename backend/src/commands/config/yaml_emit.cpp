@@ -51,9 +51,11 @@ bool can_be_plain(std::string_view s) {
 
 std::string single_quoted(std::string_view s) { return "'" + utils::text::replace_all(s, "'", "''") + "'"; }
 
-// A literal block holds any text of printable lines that is not only line breaks.
+// A literal block holds any text of printable lines that is not only line breaks. Two or more
+// final line breaks would need the keep indicator, which takes in every empty line after it,
+// the here-document's own included, when the text is the file's last value.
 bool can_be_block(std::string_view s) {
-    return !has_escapable(s) && s.find_first_not_of('\n') != std::string_view::npos;
+    return !has_escapable(s) && s.find_first_not_of('\n') != std::string_view::npos && !s.ends_with("\n\n");
 }
 
 std::string literal_block(std::string_view s, int content_indent) {
@@ -63,8 +65,7 @@ std::string literal_block(std::string_view s, int content_indent) {
     if (s.front() == ' ' || s.front() == '\n') header += "2";
     std::string_view body = s;
     if (body.ends_with('\n')) {
-        body.remove_suffix(1);
-        if (body.ends_with('\n')) header += "+";  // keep the further trailing line breaks
+        body.remove_suffix(1);  // clipped: the one final line break
     } else {
         header += "-";
     }
@@ -98,14 +99,26 @@ std::string scalar_of(const Json& v, int content_indent) {
 void append_mapping(std::string& out, int indent, const Json& object, bool first_inline);
 void append_sequence(std::string& out, int indent, const Json& array, bool first_inline);
 
+// Readers take an implicit key of at most 1024 characters; a longer one is written as an
+// explicit entry, "? key" and ": value" on lines of their own.
+constexpr std::size_t kLongestImplicitKey = 1000;
+
 void append_mapping(std::string& out, int indent, const Json& object, bool first_inline) {
     bool first = true;
     for (const auto& [key, value] : object.items()) {
         if (!(first && first_inline)) append_indent(out, indent);
         first = false;
-        out += key_scalar(key);
-        out += ':';
-        append_entry_value(out, indent, value);
+        const auto written = key_scalar(key);
+        if (written.size() <= kLongestImplicitKey) {
+            out += written;
+            out += ':';
+            append_entry_value(out, indent, value);
+        } else {
+            out += "? " + written + "\n";
+            append_indent(out, indent);
+            out += ':';
+            append_entry_value(out, indent + 2, value);
+        }
     }
 }
 

@@ -24,8 +24,8 @@ OrderedJson text_or_null(const std::optional<std::string>& value) {
 
 }  // namespace
 
-Result<ChannelConfig> decode_channel_config(const Json& value) {
-    auto fields = config::struct_fields(value, "ChannelConfig", kFieldNames);
+Result<ChannelConfig> decode_channel_config(const Json& value, const core::DuplicateKeys& duplicates) {
+    auto fields = config::struct_fields(value, "ChannelConfig", kFieldNames, duplicates);
     if (!fields) return fail(std::move(fields.error()));
     const auto& f = *fields;
     ChannelConfig config;

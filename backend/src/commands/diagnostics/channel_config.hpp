@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/json.hpp"
+#include "core/json_duplicates.hpp"
 #include "core/result.hpp"
 
 namespace orvane_manager::commands::diagnostics {
@@ -22,7 +23,7 @@ struct ChannelConfig {
 
 // The record's decoder, with its own messages ("missing field `platform`", type errors naming
 // "struct ChannelConfig"). Absent and null fields are none; unknown keys are skipped.
-Result<ChannelConfig> decode_channel_config(const Json& value);
+Result<ChannelConfig> decode_channel_config(const Json& value, const core::DuplicateKeys& duplicates = {});
 
 // All nine keys in declaration order, absent values as null.
 OrderedJson to_json(const ChannelConfig& config);

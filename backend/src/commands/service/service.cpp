@@ -12,8 +12,8 @@ namespace orvane_manager::commands::service {
 
 namespace {
 
-Result<std::string> run(std::string_view command) {
-    return utils::shell::run_wsl_command(utils::wsl::current_distro(), command);
+Result<std::string> run(std::string_view command, utils::shell::Secret secret = utils::shell::Secret::no) {
+    return utils::shell::run_wsl_command(utils::wsl::current_distro(), command, secret);
 }
 
 }  // namespace
@@ -48,7 +48,8 @@ Result<std::string> restart_service() { return run_control(kRestart); }
 Result<std::string> install_service() { return run_control(kInstall); }
 
 Result<std::vector<std::string>> get_logs(std::optional<std::uint32_t> lines) {
-    auto out = run(logs_line(lines.value_or(kDefaultLogLines)));
+    // The gateway's lines may hold bot tokens in the addresses it calls.
+    auto out = run(logs_line(lines.value_or(kDefaultLogLines)), utils::shell::Secret::yes);
     if (!out) return fail(out.error());
     return log_lines(*out);
 }
@@ -76,7 +77,7 @@ Result<std::vector<std::string>> get_running_tasks() {
 
 Result<std::vector<std::string>> get_orvane_work_process() {
     log::info(kTarget, "[工作过程] 获取 Orvane 工作过程...");
-    auto out = run(work_process_source_line());
+    auto out = run(work_process_source_line(), utils::shell::Secret::yes);  // the agent's log lines, as above
     if (!out) return fail(out.error());
     return work_process_lines(*out);
 }

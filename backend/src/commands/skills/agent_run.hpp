@@ -9,8 +9,9 @@
 
 namespace orvane_manager::commands::skills {
 
-inline Result<std::string> run_agent(std::string_view line) {
-    return utils::shell::run_wsl_command(utils::wsl::current_distro(), line);
+inline Result<std::string> run_agent(std::string_view line,
+                                     utils::shell::Secret secret = utils::shell::Secret::no) {
+    return utils::shell::run_wsl_command(utils::wsl::current_distro(), line, secret);
 }
 
 // Long listings: an agent failure with nothing on the error stream still answers its output.

@@ -34,12 +34,15 @@ Result<std::string> toggle_skill(const std::string& name, bool enabled) {
 }
 
 Result<std::string> configure_skill(const std::string& name, const Json& config) {
+    // Settings commonly hold API keys: the log names the skill and counts the settings, and
+    // the run, whose command line carries them, is marked secret.
+    const std::size_t settings = config.is_object() || config.is_array() ? config.size() : config.is_null() ? 0 : 1;
+    log::info(kTarget, "[技能] 配置技能: {} ({} 项设置)", name, settings);
     // Compact, object keys in ascending order (the sorted JSON flavour).
     const auto config_json = config.dump(-1, ' ', false, Json::error_handler_t::replace);
-    log::info(kTarget, "[技能] 配置技能: {} -> {}", name, config_json);
-    auto output = run_agent(configure_line(name, config_json));
+    auto output = run_agent(configure_line(name, config_json), utils::shell::Secret::yes);
     if (!output) return fail(output.error());
-    log::info(kTarget, "[技能] 配置输出: {}", *output);
+    log::info(kTarget, "[技能] 配置输出: {} 字节", output->size());
     return std::string("配置已保存");
 }
 

@@ -300,6 +300,9 @@ def _strip_comment(text):
     return (text[:m.start()] if m else text).rstrip()
 
 
+_EXPLICIT = object()
+
+
 class _Parser:
     def __init__(self, text):
         self.lines = text.split("\n")
@@ -387,7 +390,10 @@ class _Parser:
         return self.value(indent - 1, content, allow_same_indent_sequence=False)
 
     def mapping_key(self, content):
-        """Returns (key, rest) when content starts a mapping entry, else None."""
+        """Returns (key, rest) when content starts a mapping entry, else None. An explicit
+        entry ("? key", then ": value" on a line of its own) gives (_EXPLICIT, the key's text)."""
+        if content == "?" or content.startswith("? "):
+            return _EXPLICIT, content[1:]
         if content[:1] in "'\"":
             try:
                 key, end = _scan_quoted(content, 0, self.i + 1)
@@ -397,16 +403,21 @@ class _Parser:
             m = re.match(r"[ \t]*:(?:[ \t]+|$)", rest)
             if not m:
                 return None
+            self.check_implicit_key(end)
             return key, rest[m.end():]
-        if content.startswith("? "):
-            raise ScannerError("line %d: complex mapping keys are not supported" % (self.i + 1))
         m = _KEY_PLAIN.match(content)
         if not m:
             return None
         key_text = m.group(1)
         if re.search(r"[ \t]#", key_text):
             return None
+        self.check_implicit_key(len(key_text))
         return _resolve(key_text), content[m.end():]
+
+    def check_implicit_key(self, length):
+        # A key without "?" may be at most 1024 characters long.
+        if length > 1024:
+            raise ScannerError("line %d: mapping values are not allowed here" % (self.i + 1))
 
     def mapping(self, indent):
         result = {}
@@ -425,6 +436,16 @@ class _Parser:
                 raise ScannerError("line %d: expected a mapping entry" % (self.i + 1))
             key, rest = entry
             line_no = self.i + 1
+            if key is _EXPLICIT:
+                key = self.value(indent, rest, allow_same_indent_sequence=False)
+                value = None
+                if self.skip_blank():
+                    line = self.lines[self.i]
+                    content = line[indent:]
+                    if self.indent_of(line) == indent and (content == ":" or content.startswith(": ")):
+                        value = self.value(indent, content[1:], allow_same_indent_sequence=True)
+                self.put(result, key, value, line_no)
+                continue
             value = self.value(indent, rest, allow_same_indent_sequence=True)
             self.put(result, key, value, line_no)
         return result
