@@ -26,5 +26,7 @@ export default defineConfig({
     include: ["web/**/*.test.{ts,tsx}"],
     setupFiles: ["web/test/setup.ts"],
     restoreMocks: true,
+    testTimeout: 60_000,
+    hookTimeout: 60_000,
   },
 });

@@ -1,7 +1,11 @@
 import "@testing-library/jest-dom/vitest";
-import { cleanup } from "@testing-library/react";
+import { cleanup, configure } from "@testing-library/react";
 import { MotionGlobalConfig } from "motion/react";
 import { afterEach, beforeEach, vi } from "vitest";
+
+// On a busy machine (two cores, builds alongside) a render can take seconds: a wait ends on
+// what it waits for, and the clock only bounds a real failure.
+configure({ asyncUtilTimeout: 10_000 });
 
 // Animations only add waiting to component tests.
 MotionGlobalConfig.skipAnimations = true;
