@@ -64,6 +64,8 @@ class Reading(unittest.TestCase):
             ("a: 'it''s'\n", {"a": "it's"}),
             ("a: {x: 1, 'y': [1, two]}\n", {"a": {"x": 1, "y": [1, "two"]}}),
             ("a: &k\n  v: 1\nb: *k\n", {"a": {"v": 1}, "b": {"v": 1}}),
+            ("a: &k\n  v: 1\nb:\n  <<: *k\n  w: 2\n", {"a": {"v": 1}, "b": {"v": 1, "w": 2}}),
+            ("a:\n  '<<': '<<'\n", {"a": {"<<": "<<"}}),  # only a plain "<<" merges
             ("# only a comment\n", None),
             ("- k: v\n  w: 2\n- x\n", [{"k": "v", "w": 2}, "x"]),
         ]

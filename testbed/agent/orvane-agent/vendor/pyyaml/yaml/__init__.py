@@ -303,6 +303,10 @@ def _strip_comment(text):
 _EXPLICIT = object()
 
 
+class _QuotedKey(str):
+    """A quoted key: only a plain "<<" is the merge key."""
+
+
 class _Parser:
     def __init__(self, text):
         self.lines = text.split("\n")
@@ -317,7 +321,7 @@ class _Parser:
 
     @staticmethod
     def put(target, key, value, line_no):
-        if key == "<<":
+        if key == "<<" and not isinstance(key, _QuotedKey):
             sources = value if isinstance(value, list) else [value]
             for source in sources:
                 if not isinstance(source, dict):
@@ -327,7 +331,7 @@ class _Parser:
             return
         if isinstance(key, (dict, list)):
             raise ComposerError("line %d: found unhashable key" % line_no)
-        target[key] = value
+        target[str(key) if isinstance(key, _QuotedKey) else key] = value
 
     def skip_blank(self):
         while self.i < len(self.lines):
@@ -404,7 +408,7 @@ class _Parser:
             if not m:
                 return None
             self.check_implicit_key(end)
-            return key, rest[m.end():]
+            return _QuotedKey(key), rest[m.end():]
         m = _KEY_PLAIN.match(content)
         if not m:
             return None
