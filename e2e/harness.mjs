@@ -160,6 +160,8 @@ export function watchCalls(page) {
       await eventually(() => this.sent(command) > before && this.waiting(command) === 0, ms, `the answer of ${command}`);
     },
   };
+}
+
 // A file of a testbed distribution's home (e.g. ".orvane/.env") as the agent sees it; "" when missing.
 export function distroFile(bridge, path, distro = "Ubuntu") {
   const file = join(bridge.state, "distros", distro, "home", path);
