@@ -68,7 +68,8 @@ describe("hosted page", () => {
     });
     assert.deepEqual(results.slice(0, 2), [{ value: "undefined" }, { value: "undefined" }]);
     for (const refused of results.slice(2)) assert.match(refused.error, /^只能打开 http、https 或 mailto 链接: /);
-    assert.deepEqual(await bridge.opened(), ["https://example.com/docs", "mailto:team@example.com"]);
+    // The two calls went out at once, so the bridge may have recorded them in either order.
+    assert.deepEqual((await bridge.opened()).sort(), ["https://example.com/docs", "mailto:team@example.com"]);
     // The host object is fixed: the page cannot replace it.
     const replaced = await page.evaluate(() => {
       try {
