@@ -38,8 +38,10 @@ run ctest --test-dir build --output-on-failure -j "$jobs"
 step "back end with ASan and UBSan: build"
 BUILD_DIR=build-asan CMAKE_ARGS="-DORVANE_SANITIZE=ON -DORVANE_BUILD_WINDOW=OFF -DORVANE_BUILD_BENCH=OFF" scripts/build.sh
 step "back end with ASan and UBSan: tests"
+# The hostile-value and killed-save suites spend their time in bash and the stand-ins, not in
+# our code's memory; the plain build runs them, here they would only double the step.
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  run ctest --test-dir build-asan --output-on-failure -j "$jobs"
+  run ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE '^(hostile|durability)$'
 
 step "fuzz targets (20 s each)"
 run nice scripts/fuzz.sh all 20
