@@ -66,6 +66,7 @@ class Reading(unittest.TestCase):
             ("a: &k\n  v: 1\nb: *k\n", {"a": {"v": 1}, "b": {"v": 1}}),
             ("a: &k\n  v: 1\nb:\n  <<: *k\n  w: 2\n", {"a": {"v": 1}, "b": {"v": 1, "w": 2}}),
             ("a:\n  '<<': '<<'\n", {"a": {"<<": "<<"}}),  # only a plain "<<" merges
+            ("a: |-\n  x\n   \n\n", {"a": "x\n "}),  # spaces past the indentation are content
             ("# only a comment\n", None),
             ("- k: v\n  w: 2\n- x\n", [{"k": "v", "w": 2}, "x"]),
         ]

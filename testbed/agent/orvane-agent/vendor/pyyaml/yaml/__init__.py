@@ -605,9 +605,10 @@ class _Parser:
         if block_indent is None:
             block_indent = indent + 1
         body = [l[block_indent:] if len(l) >= block_indent else "" for l in raw]
-        # Trailing blank lines belong to the chomping, not the content.
+        # Trailing empty lines belong to the chomping, not the content; a line with spaces
+        # beyond the block's indentation is content.
         trailing = 0
-        while body and body[-1].strip() == "":
+        while body and body[-1] == "":
             body.pop()
             trailing += 1
         if style == "|":
