@@ -176,9 +176,10 @@ TEST(ServiceGateway, LogsCountDefaultsToAHundred) {
             EXPECT_EQ(r.value.back(), "entry 150");
         }
     }
+    // The gateway's lines may hold tokens: the read is a secret run, logged as a placeholder.
     const auto app_log = read_file(tb.log_file());
-    EXPECT_TRUE(text::contains(app_log, "-n 100 --no-pager 2>/dev/null || tail -n 100 ~/.orvane/logs/gateway.log"));
-    EXPECT_TRUE(text::contains(app_log, "-n 0 --no-pager 2>/dev/null || tail -n 0 ~/.orvane/logs/gateway.log"));
+    EXPECT_TRUE(text::contains(app_log, "<已隐藏: 含密钥>"));
+    EXPECT_FALSE(text::contains(app_log, "entry 150"));
 
     const auto bad = tb.invoke("get_logs", R"({"lines":-1})");
     ASSERT_FALSE(bad.ok);
