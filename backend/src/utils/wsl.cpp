@@ -79,7 +79,8 @@ std::string agent_home_dir(const shell::Distro& distro) {
     static std::string home;
     std::call_once(once, [&] {
         home = "/root";
-        if (auto out = shell::run_wsl_command(distro, "echo $HOME")) {
+        // Quoted: unquoted, bash would split the folder's name and join it with one blank.
+        if (auto out = shell::run_wsl_command(distro, "echo \"$HOME\"")) {
             const auto trimmed = text::trim(*out);
             if (!trimmed.empty()) home = std::string(trimmed);
         }
@@ -97,7 +98,7 @@ bool is_wsl_installed() {
 
 bool is_agent_installed(const shell::Distro& distro) {
     auto out = shell::run_wsl_command(
-        distro, "test -f $HOME/.orvane/orvane-agent/.venv/bin/orvane && echo yes || echo no");
+        distro, "test -f \"$HOME/.orvane/orvane-agent/.venv/bin/orvane\" && echo yes || echo no");
     return out && text::trim(*out) == "yes";
 }
 
