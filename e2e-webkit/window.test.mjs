@@ -4,7 +4,7 @@
 import assert from "node:assert/strict";
 import { afterEach, describe, test } from "node:test";
 import { By, Key } from "selenium-webdriver";
-import { GATEWAY_PORT, byText, byTextPart, eventually, portAnswers, startTestbed, waitFor } from "./harness.mjs";
+import { GATEWAY_PORT, byText, byTextPart, clickInView, eventually, portAnswers, startTestbed, waitFor } from "./harness.mjs";
 
 const INPUT = "输入消息... (Enter 发送, Shift+Enter 换行)";
 const CONNECTION_FAILED = "Orvane Gateway 连接失败，请确保服务正在运行";
@@ -47,7 +47,7 @@ async function clickLinkAndSeeItOpened(locator) {
   await eventually(async () => {
     const link = await waitFor(driver, locator);
     href = await link.getAttribute("href");
-    await link.click();
+    await clickInView(driver, link);
     return true;
   }, 150000, `a click on ${locator}`);
   await eventually(() => testbed.opened().length > count, 15000, `the opener to get ${href}`);
@@ -91,8 +91,9 @@ describe("the window in WebKitGTK", () => {
     // The command reference's copy: the tick shows, whatever the engine's clipboard says.
     await goTo("命令参考");
     const entry = await waitFor(driver, By.xpath('//li[.//code[normalize-space(.)="orvane setup"]]'));
+    await driver.executeScript('arguments[0].scrollIntoView({ block: "center" })', entry);
     await driver.actions().move({ origin: entry }).perform();
-    await entry.findElement(By.css('[data-testid="copy"]')).click();
+    await clickInView(driver, await entry.findElement(By.css('[data-testid="copy"]')));
     await waitFor(driver, By.css('[data-testid="copied"]'), 5000);
   });
 
@@ -103,19 +104,24 @@ describe("the window in WebKitGTK", () => {
     await (await waitFor(driver, byText("启动服务", "button"))).click();
     await eventually(() => portAnswers(GATEWAY_PORT), 120000, "the gateway to listen");
 
-    const openChat = async () => {
-      await goTo("聊天");
-      // The gateway's host is resolved once the input is enabled (loopback, or the fallback
-      // when the probe is slower than its 3 s under load).
-      const input = await waitFor(driver, By.css(`textarea[placeholder="${INPUT}"]`), 60000);
-      await eventually(() => input.isEnabled(), 60000, "the input to be enabled");
+    // The input takes keys only while enabled: once the gateway's host is resolved (loopback,
+    // or the fallback when the probe is slower than its 3 s under load), and again only after
+    // the previous reply is stored, which may be well after its text shows.
+    const enabledInput = async () => {
+      let input;
+      await eventually(async () => {
+        [input] = await driver.findElements(By.css(`textarea[placeholder="${INPUT}"]`));
+        return input !== undefined && (await input.isDisplayed()) && (await input.isEnabled());
+      }, 60000, "the chat input to be enabled");
       return input;
     };
-    const send = async (text) => {
-      const input = await openChatInput();
-      await input.sendKeys(text, Key.ENTER);
+    const openChat = async () => {
+      await goTo("聊天");
+      await enabledInput();
     };
-    const openChatInput = () => waitFor(driver, By.css(`textarea[placeholder="${INPUT}"]`));
+    const send = async (text) => {
+      await (await enabledInput()).sendKeys(text, Key.ENTER);
+    };
 
     await openChat();
     await send("see https://example.org/x");
