@@ -56,6 +56,18 @@ async function clickLinkAndSeeItOpened(locator) {
   assert.equal((await driver.getAllWindowHandles()).length, 1);
 }
 
+// window.open of `url` from a user's click, as the page does it: WebKit drops a window.open
+// that no user gesture started, and a script run by WebDriver is none. The click lands on
+// the page's heading and goes no further.
+async function openOnClick(url) {
+  await driver.executeScript(
+    "const url = arguments[0];" +
+      'document.addEventListener("click", (event) => { event.preventDefault(); event.stopPropagation(); window.open(url, "_blank"); }, { capture: true, once: true });',
+    url,
+  );
+  await clickInView(driver, await waitFor(driver, By.css("main h2")));
+}
+
 describe("the window in WebKitGTK", () => {
   test("starts, reaches the back end, opens links in the browser, keeps its page, copies", async () => {
     testbed = await startTestbed("installed");
@@ -71,17 +83,20 @@ describe("the window in WebKitGTK", () => {
 
     // window.open of an address the host may open: the browser; of any other: refused.
     const page = await driver.getCurrentUrl();
-    await driver.executeScript('window.open("https://example.org/from-script", "_blank")');
+    await openOnClick("https://example.org/from-script");
     await eventually(() => testbed.opened().includes("https://example.org/from-script"), 15000, "window.open to reach the opener");
-    await driver.executeScript('window.open("file:///etc/hostname", "_blank")');
+    await openOnClick("file:///etc/hostname");
     await eventually(() => testbed.log().includes("[窗口] 拒绝打开: file:///etc/hostname"), 15000, "the refusal in the log");
     assert.equal((await driver.getAllWindowHandles()).length, 1);
     assert.equal(await driver.getCurrentUrl(), page);
 
     // A file dropped on the window makes the engine load the file's address in the page;
     // WebDriver cannot drop a file from outside, so the same top-level load is asked of the
-    // page directly. It is refused and the page, with its host object, stays.
-    await driver.executeScript('window.location.href = "file:///etc/os-release"');
+    // engine by WebDriver (a page's own script may not even ask for a file: address). It is
+    // refused and the page, with its host object, stays; the load never ends, so WebDriver's
+    // wait for it is cut short.
+    await driver.manage().setTimeouts({ pageLoad: 5000 });
+    await driver.get("file:///etc/os-release").catch(() => {});
     await eventually(() => testbed.log().includes("[窗口] 拒绝打开: file:///etc/os-release"), 15000, "the refused drop in the log");
     assert.equal(await driver.getCurrentUrl(), page);
     await waitFor(driver, byText("消息平台", "button"));
@@ -146,6 +161,9 @@ describe("the window in WebKitGTK", () => {
     assert.ok("ok" in stopped, JSON.stringify(stopped));
     await eventually(async () => !(await portAnswers(GATEWAY_PORT)), 30000, "the gateway to stop");
     await send("anyone there?");
-    await waitFor(driver, byTextPart(CONNECTION_FAILED), 60000);
+    await waitFor(driver, byTextPart(CONNECTION_FAILED), 60000).catch(async (error) => {
+      const shown = await driver.executeScript('return [...document.querySelectorAll("[data-testid=message]")].map((m) => m.innerText)');
+      throw new Error(`${error.message}; the messages: ${JSON.stringify(shown)}`);
+    });
   });
 });
