@@ -46,7 +46,7 @@ export async function eventually(predicate, ms = 15000, what = "condition") {
     }
     await new Promise((r) => setTimeout(r, 100));
   }
-  throw new Error(`timed out waiting for ${what}${last ? ` (last error: ${last.message})` : ""}`);
+  throw new Error(`timed out waiting for ${what}${last ? ` (last error: ${last.name}: ${last.message})` : ""}`);
 }
 
 // A testbed laid out as `scenario`, with WebKitWebDriver running in its environment (HOME,
@@ -119,4 +119,12 @@ export async function waitFor(driver, locator, ms = 60000) {
     return false;
   }, ms, `element ${locator}`);
   return found;
+}
+
+// Clicks `element` with its centre in view. WebKitWebDriver scrolls only an element wholly out
+// of view: one that a scrolling box cuts off in part keeps its centre hidden, and the click is
+// refused as not interactable.
+export async function clickInView(driver, element) {
+  await driver.executeScript('arguments[0].scrollIntoView({ block: "center", inline: "nearest" })', element);
+  await element.click();
 }

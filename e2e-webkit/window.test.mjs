@@ -4,7 +4,7 @@
 import assert from "node:assert/strict";
 import { afterEach, describe, test } from "node:test";
 import { By, Key } from "selenium-webdriver";
-import { GATEWAY_PORT, byText, byTextPart, eventually, portAnswers, startTestbed, waitFor } from "./harness.mjs";
+import { GATEWAY_PORT, byText, byTextPart, clickInView, eventually, portAnswers, startTestbed, waitFor } from "./harness.mjs";
 
 const INPUT = "输入消息... (Enter 发送, Shift+Enter 换行)";
 const CONNECTION_FAILED = "Orvane Gateway 连接失败，请确保服务正在运行";
@@ -47,13 +47,25 @@ async function clickLinkAndSeeItOpened(locator) {
   await eventually(async () => {
     const link = await waitFor(driver, locator);
     href = await link.getAttribute("href");
-    await link.click();
+    await clickInView(driver, link);
     return true;
   }, 150000, `a click on ${locator}`);
   await eventually(() => testbed.opened().length > count, 15000, `the opener to get ${href}`);
   assert.equal(testbed.opened().at(-1), href);
   assert.equal(await driver.getCurrentUrl(), before);
   assert.equal((await driver.getAllWindowHandles()).length, 1);
+}
+
+// window.open of `url` from a user's click, as the page does it: WebKit drops a window.open
+// that no user gesture started, and a script run by WebDriver is none. The click lands on
+// the page's heading and goes no further.
+async function openOnClick(url) {
+  await driver.executeScript(
+    "const url = arguments[0];" +
+      'document.addEventListener("click", (event) => { event.preventDefault(); event.stopPropagation(); window.open(url, "_blank"); }, { capture: true, once: true });',
+    url,
+  );
+  await clickInView(driver, await waitFor(driver, By.css("main h2")));
 }
 
 describe("the window in WebKitGTK", () => {
@@ -71,17 +83,20 @@ describe("the window in WebKitGTK", () => {
 
     // window.open of an address the host may open: the browser; of any other: refused.
     const page = await driver.getCurrentUrl();
-    await driver.executeScript('window.open("https://example.org/from-script", "_blank")');
+    await openOnClick("https://example.org/from-script");
     await eventually(() => testbed.opened().includes("https://example.org/from-script"), 15000, "window.open to reach the opener");
-    await driver.executeScript('window.open("file:///etc/hostname", "_blank")');
+    await openOnClick("file:///etc/hostname");
     await eventually(() => testbed.log().includes("[窗口] 拒绝打开: file:///etc/hostname"), 15000, "the refusal in the log");
     assert.equal((await driver.getAllWindowHandles()).length, 1);
     assert.equal(await driver.getCurrentUrl(), page);
 
     // A file dropped on the window makes the engine load the file's address in the page;
     // WebDriver cannot drop a file from outside, so the same top-level load is asked of the
-    // page directly. It is refused and the page, with its host object, stays.
-    await driver.executeScript('window.location.href = "file:///etc/os-release"');
+    // engine by WebDriver (a page's own script may not even ask for a file: address). It is
+    // refused and the page, with its host object, stays; the load never ends, so WebDriver's
+    // wait for it is cut short.
+    await driver.manage().setTimeouts({ pageLoad: 5000 });
+    await driver.get("file:///etc/os-release").catch(() => {});
     await eventually(() => testbed.log().includes("[窗口] 拒绝打开: file:///etc/os-release"), 15000, "the refused drop in the log");
     assert.equal(await driver.getCurrentUrl(), page);
     await waitFor(driver, byText("消息平台", "button"));
@@ -91,8 +106,9 @@ describe("the window in WebKitGTK", () => {
     // The command reference's copy: the tick shows, whatever the engine's clipboard says.
     await goTo("命令参考");
     const entry = await waitFor(driver, By.xpath('//li[.//code[normalize-space(.)="orvane setup"]]'));
+    await driver.executeScript('arguments[0].scrollIntoView({ block: "center" })', entry);
     await driver.actions().move({ origin: entry }).perform();
-    await entry.findElement(By.css('[data-testid="copy"]')).click();
+    await clickInView(driver, await entry.findElement(By.css('[data-testid="copy"]')));
     await waitFor(driver, By.css('[data-testid="copied"]'), 5000);
   });
 
@@ -103,19 +119,24 @@ describe("the window in WebKitGTK", () => {
     await (await waitFor(driver, byText("启动服务", "button"))).click();
     await eventually(() => portAnswers(GATEWAY_PORT), 120000, "the gateway to listen");
 
-    const openChat = async () => {
-      await goTo("聊天");
-      // The gateway's host is resolved once the input is enabled (loopback, or the fallback
-      // when the probe is slower than its 3 s under load).
-      const input = await waitFor(driver, By.css(`textarea[placeholder="${INPUT}"]`), 60000);
-      await eventually(() => input.isEnabled(), 60000, "the input to be enabled");
+    // The input takes keys only while enabled: once the gateway's host is resolved (loopback,
+    // or the fallback when the probe is slower than its 3 s under load), and again only after
+    // the previous reply is stored, which may be well after its text shows.
+    const enabledInput = async () => {
+      let input;
+      await eventually(async () => {
+        [input] = await driver.findElements(By.css(`textarea[placeholder="${INPUT}"]`));
+        return input !== undefined && (await input.isDisplayed()) && (await input.isEnabled());
+      }, 60000, "the chat input to be enabled");
       return input;
     };
-    const send = async (text) => {
-      const input = await openChatInput();
-      await input.sendKeys(text, Key.ENTER);
+    const openChat = async () => {
+      await goTo("聊天");
+      await enabledInput();
     };
-    const openChatInput = () => waitFor(driver, By.css(`textarea[placeholder="${INPUT}"]`));
+    const send = async (text) => {
+      await (await enabledInput()).sendKeys(text, Key.ENTER);
+    };
 
     await openChat();
     await send("see https://example.org/x");
@@ -140,6 +161,9 @@ describe("the window in WebKitGTK", () => {
     assert.ok("ok" in stopped, JSON.stringify(stopped));
     await eventually(async () => !(await portAnswers(GATEWAY_PORT)), 30000, "the gateway to stop");
     await send("anyone there?");
-    await waitFor(driver, byTextPart(CONNECTION_FAILED), 60000);
+    await waitFor(driver, byTextPart(CONNECTION_FAILED), 60000).catch(async (error) => {
+      const shown = await driver.executeScript('return [...document.querySelectorAll("[data-testid=message]")].map((m) => m.innerText)');
+      throw new Error(`${error.message}; the messages: ${JSON.stringify(shown)}`);
+    });
   });
 });

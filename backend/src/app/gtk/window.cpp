@@ -53,24 +53,36 @@ Result<void> open_in_browser(const std::string& url) {
 
 // Links, new-window requests and drops: the page's own addresses load in place, anything
 // else never replaces the page nor opens a second web view.
-gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer data) {
-    const bool new_window = type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION;
-    if (!new_window && type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
-    auto& session = *static_cast<Session*>(data);
-    WebKitNavigationAction* action =
-        webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+// Whether the action's address loads in the page; if not, it went to the browser or was refused.
+bool route_action(Session& session, bool new_window, WebKitNavigationAction* action) {
     const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
     const std::string url = uri ? uri : "";
     switch (route_navigation(new_window, url, session.context->start_url)) {
-        case NavigationRoute::load_here: return FALSE;
+        case NavigationRoute::load_here: return true;
         case NavigationRoute::open_in_browser:
             if (auto opened = session.bridge->open_url(url); opened) log::info(kTarget, "[窗口] 在浏览器中打开: {}", url);
             else log::error(kTarget, "[窗口] 无法在浏览器中打开 {}: {}", url, opened.error());
             break;
         case NavigationRoute::refuse: log::warn(kTarget, "[窗口] 拒绝打开: {}", url); break;
     }
+    return false;
+}
+
+gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer data) {
+    const bool new_window = type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION;
+    if (!new_window && type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
+    WebKitNavigationAction* action =
+        webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    if (route_action(*static_cast<Session*>(data), new_window, action)) return FALSE;
     webkit_policy_decision_ignore(decision);
     return TRUE;
+}
+
+// window.open asks for a new web view without a new-window policy decision: its address is
+// routed the same way, and no second web view is made.
+GtkWidget* on_create_web_view(WebKitWebView*, WebKitNavigationAction* action, gpointer data) {
+    route_action(*static_cast<Session*>(data), true, action);
+    return nullptr;
 }
 
 // The page (or a WebDriver session) asked to close: close the window, which ends the program.
@@ -155,6 +167,7 @@ WebKitWebView* make_web_view(Session& session) {
                                                   static_cast<gboolean>(ORVANE_WINDOW_AUTOMATION), nullptr));
     g_object_unref(content);
     g_signal_connect(web_view, "decide-policy", G_CALLBACK(on_decide_policy), &session);
+    g_signal_connect(web_view, "create", G_CALLBACK(on_create_web_view), &session);
     g_signal_connect(web_view, "close", G_CALLBACK(on_web_view_close), &session);
     return web_view;
 }
