@@ -24,7 +24,8 @@ cmake --build "$build_dir" --target fuzz
 flock -u 9
 
 if [ "$target" = all ]; then
-  mapfile -t targets <"$build_dir/fuzz-targets.txt"
+  # FUZZ_SKIP: targets left out of "all" (names separated by blanks).
+  mapfile -t targets < <(grep -vxF -f <(printf '%s\n' ${FUZZ_SKIP:-} "") "$build_dir/fuzz-targets.txt")
 else
   grep -qx "$target" "$build_dir/fuzz-targets.txt" || { echo "no fuzz target $target" >&2; exit 2; }
   targets=("$target")

@@ -9,6 +9,7 @@
 #include <shlobj.h>
 
 #include <array>
+#include <mutex>
 #include <thread>
 
 #include <fmt/format.h>
@@ -130,7 +131,10 @@ std::expected<PROCESS_INFORMATION, std::string> create(std::string_view program,
 bool append_file(const std::filesystem::path& file, std::string_view text) {
     // FILE_APPEND_DATA without FILE_WRITE_DATA: every write lands at the end of the file as
     // one step, so records of several threads never overwrite each other. Others may read,
-    // append, rename or delete the file meanwhile.
+    // append, rename or delete the file meanwhile. Within this process records also go one at
+    // a time: not every file system (network shares, Wine's emulation) makes such a write one step.
+    static std::mutex one_record_at_a_time;
+    std::lock_guard lock(one_record_at_a_time);
     HANDLE h = CreateFileW(file.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                            nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return false;
