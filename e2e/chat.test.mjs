@@ -75,8 +75,10 @@ describe("chat with the stand-in gateway", () => {
     await openChat();
 
     await send("hello **there**");
-    await page.getByText("Echo (turn 1): hello").waitFor({ timeout: 30000 });
+    // The reply shows as plain text until the Markdown view has loaded: wait for the emphasis.
+    await page.locator("strong", { hasText: "there" }).waitFor({ timeout: 30000 });
     assert.equal(await page.locator("strong", { hasText: "there" }).count(), 1);
+    await page.getByText("Echo (turn 1): hello").waitFor();
     assert.deepEqual(bodies[0], { model: "orvane-agent", input: "hello **there**", stream: false });
 
     await send("again");
