@@ -1,6 +1,7 @@
 // The WSL context: decoding wsl.exe's output, the list, the home, and the probes.
 #include <gtest/gtest.h>
 
+#include "support/own_process.hpp"
 #include "support/testbed.hpp"
 #include "utils/wsl.hpp"
 
@@ -62,6 +63,8 @@ TEST(WslContext, InstalledWithOrWithoutADistribution) {
 }
 
 TEST(WslContext, HomeIsReadOnceAndFallsBackToRoot) {
+    // The context is filled once per process: earlier tests must not have filled it.
+    if (!orvane_test::in_own_process()) return;
     orvane_test::Testbed tb("fresh");
     tb.activate_in_process();
     // The first listed distribution has no folder, so "echo $HOME" fails there.
