@@ -30,7 +30,10 @@ mkdir -p "$WINEPREFIX"
 wineserver --persistent=60  # one server for the whole run, not one per test program
 wineboot --init >/dev/null 2>&1
 status=0
-(cd "$build_dir" && ctest --output-on-failure -j "$(nproc)" -L windows) || status=$?
+# A test that fails is run once more: under Wine a new process can die before it has started
+# ("os error 1359", the loader's own failure, seen about once in several thousand starts),
+# which Windows itself does not do. The failed attempt's output is still printed.
+(cd "$build_dir" && ctest --output-on-failure -j "$(nproc)" -L windows --repeat until-pass:2) || status=$?
 wineserver --kill || true
 echo "windows: third-party $((third_party_done - start)) s, build $((build_done - third_party_done)) s," \
   "tests $((SECONDS - build_done)) s"
