@@ -3,7 +3,7 @@ import { describe, expect, it, vi } from "vitest";
 import type { ConfiguredProvider } from "../../lib/types";
 import { installHost, type Answers } from "../../test/host";
 import { ProviderDialog } from "./ProviderDialog";
-import { ANTHROPIC, CATALOGUE, configuredModel, configuredProvider, OPENROUTER } from "./testRecords";
+import { ANTHROPIC, CATALOGUE, configuredModel, configuredProvider, OPENROUTER } from "../../test/providerRecords";
 
 function showDialog(editing: ConfiguredProvider | null = null, answers: Answers = { save_provider: "ok" }) {
   const host = installHost(answers);

@@ -1,9 +1,9 @@
 import { useCallback, useEffect, useState } from "react";
 import { Activity, Play, RefreshCw, Wrench } from "lucide-react";
-import { isHosted } from "../lib/host";
-import { invoke } from "../lib/ipc";
-import { SERVICE_ACTION_COMMANDS, SERVICE_POLL_MS, type ServiceAction } from "../lib/service";
-import type { EnvironmentStatus, InstallResult, ServiceStatus, UpdateInfo } from "../lib/types";
+import { isHosted } from "../../lib/host";
+import { invoke } from "../../lib/ipc";
+import { SERVICE_ACTION_COMMANDS, SERVICE_POLL_MS, type ServiceAction } from "../../lib/service";
+import type { EnvironmentStatus, InstallResult, ServiceStatus, UpdateInfo } from "../../lib/types";
 import { Card } from "./Card";
 import { LogPanel } from "./LogPanel";
 import { QuickActions } from "./QuickActions";

@@ -1,8 +1,8 @@
 import { act, fireEvent, render, screen, within } from "@testing-library/react";
 import { describe, expect, it, vi } from "vitest";
-import type { EnvironmentStatus, ServiceStatus, UpdateInfo } from "../lib/types";
-import { deferred, installHost, type Answers } from "../test/host";
-import { ENV, failed, ok, service, update } from "../test/records";
+import type { EnvironmentStatus, ServiceStatus, UpdateInfo } from "../../lib/types";
+import { deferred, installHost, type Answers } from "../../test/host";
+import { ENV, failed, ok, service, update } from "../../test/records";
 import { DashboardPage } from "./DashboardPage";
 
 const settle = (ms = 0) => act(() => vi.advanceTimersByTimeAsync(ms));
