@@ -1,7 +1,7 @@
 import { useEffect, useState } from "react";
 import { Play, RotateCcw, Square } from "lucide-react";
 import { isHosted } from "../lib/host";
-import { invoke } from "../lib/ipc";
+import { call } from "../lib/commands";
 import { appLogger } from "../lib/logger";
 import { isServiceActionDisabled, SERVICE_ACTION_COMMANDS, SERVICE_POLL_MS, type ServiceAction } from "../lib/service";
 import type { ServiceStatus } from "../lib/types";
@@ -16,7 +16,7 @@ export function ServiceBox() {
   useEffect(() => {
     if (!isHosted()) return;
     const poll = () => {
-      invoke<ServiceStatus>("get_service_status")
+      call("get_service_status")
         .then(setStatus)
         .catch(() => {});
     };
@@ -29,8 +29,8 @@ export function ServiceBox() {
     if (!isHosted()) return;
     setAction(which);
     try {
-      await invoke(SERVICE_ACTION_COMMANDS[which]);
-      setStatus(await invoke<ServiceStatus>("get_service_status"));
+      await call(SERVICE_ACTION_COMMANDS[which]);
+      setStatus(await call("get_service_status"));
     } catch (error) {
       appLogger.error(`服务操作失败: ${which}`, error);
     } finally {

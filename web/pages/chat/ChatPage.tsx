@@ -1,7 +1,7 @@
 import { useEffect, useRef, useState, useSyncExternalStore } from "react";
 import { Eye, MessagesSquare, Plus, Trash2 } from "lucide-react";
 import { isHosted } from "../../lib/host";
-import { invoke } from "../../lib/ipc";
+import { call } from "../../lib/commands";
 import type { ServiceStatus } from "../../lib/types";
 import type { PageId } from "../../navigation";
 import { ChatController } from "./ChatController";
@@ -27,7 +27,7 @@ function useServiceStatus(): ServiceStatus | null {
   useEffect(() => {
     if (!isHosted()) return;
     const poll = () => {
-      invoke<ServiceStatus>("get_service_status")
+      call("get_service_status")
         .then(setStatus)
         .catch(() => {});
     };

@@ -251,7 +251,7 @@ describe("DashboardPage live log", () => {
 
   it("polls status and log every 30 s; unticking auto-refresh stops the log poll and refreshes at once", async () => {
     const { callsOf } = await showDashboard({ logs: ["x"] });
-    const counts = () => ["get_service_status", "get_logs", "check_orvane_update"].map((c) => callsOf(c).length);
+    const counts = () => (["get_service_status", "get_logs", "check_orvane_update"] as const).map((c) => callsOf(c).length);
     expect(counts()).toEqual([1, 1, 1]);
     await settle(30_000);
     expect(counts()).toEqual([2, 2, 1]);

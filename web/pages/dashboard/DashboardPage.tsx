@@ -1,9 +1,9 @@
 import { useCallback, useEffect, useState } from "react";
 import { Activity, Play, RefreshCw, Wrench } from "lucide-react";
 import { isHosted } from "../../lib/host";
-import { invoke } from "../../lib/ipc";
+import { call } from "../../lib/commands";
 import { SERVICE_ACTION_COMMANDS, SERVICE_POLL_MS, type ServiceAction } from "../../lib/service";
-import type { EnvironmentStatus, InstallResult, ServiceStatus, UpdateInfo } from "../../lib/types";
+import type { EnvironmentStatus, ServiceStatus, UpdateInfo } from "../../lib/types";
 import { Card } from "./Card";
 import { LogPanel } from "./LogPanel";
 import { QuickActions } from "./QuickActions";
@@ -42,7 +42,7 @@ export function DashboardPage({ envStatus, onSetupComplete }: DashboardPageProps
   const refreshStatus = useCallback(async () => {
     if (isHosted()) {
       try {
-        setStatus(await invoke<ServiceStatus>("get_service_status"));
+        setStatus(await call("get_service_status"));
       } catch {
         /* keep the last status */
       }
@@ -53,7 +53,7 @@ export function DashboardPage({ envStatus, onSetupComplete }: DashboardPageProps
   const refreshLogs = useCallback(async () => {
     if (!isHosted()) return;
     try {
-      setLines(await invoke<string[]>("get_logs", { lines: LOG_LINES }));
+      setLines(await call("get_logs", { lines: LOG_LINES }));
     } catch {
       /* keep the last lines */
     }
@@ -63,7 +63,7 @@ export function DashboardPage({ envStatus, onSetupComplete }: DashboardPageProps
     if (!isHosted() || !installed) return;
     setCheckingUpdate(true);
     try {
-      setUpdateInfo(await invoke<UpdateInfo>("check_orvane_update"));
+      setUpdateInfo(await call("check_orvane_update"));
     } catch {
       /* keep the last answer */
     } finally {
@@ -85,7 +85,7 @@ export function DashboardPage({ envStatus, onSetupComplete }: DashboardPageProps
     if (!isHosted()) return;
     setActing(true);
     try {
-      await invoke(SERVICE_ACTION_COMMANDS[action]);
+      await call(SERVICE_ACTION_COMMANDS[action]);
       await Promise.all([refreshStatus(), refreshLogs()]);
     } catch (error) {
       console.error(ACTION_FAILURE[action], error);
@@ -98,7 +98,7 @@ export function DashboardPage({ envStatus, onSetupComplete }: DashboardPageProps
     if (!isHosted()) return;
     setUpdating(true);
     try {
-      const result = await invoke<InstallResult>("update_orvane");
+      const result = await call("update_orvane");
       if (result.success) {
         onSetupComplete();
         setUpdateInfo(null);
