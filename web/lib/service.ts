@@ -8,7 +8,7 @@ export const SERVICE_ACTION_COMMANDS = {
   restart: "restart_service",
 } as const satisfies Record<ServiceAction, CommandName>;
 
-/** How often the sidebar and the dashboard poll the gateway's state. */
+/** How often the sidebar and the dashboard poll the gateway's state (the chat page polls its own). */
 export const SERVICE_POLL_MS = 30_000;
 
 /** Start needs a stopped gateway, stop a running one; restart always applies. */

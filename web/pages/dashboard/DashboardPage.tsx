@@ -3,7 +3,8 @@ import { Activity, Play, RefreshCw, Wrench } from "lucide-react";
 import { isHosted } from "../../lib/host";
 import { call } from "../../lib/commands";
 import { SERVICE_ACTION_COMMANDS, SERVICE_POLL_MS, type ServiceAction } from "../../lib/service";
-import type { EnvironmentStatus, ServiceStatus, UpdateInfo } from "../../lib/types";
+import type { EnvironmentStatus, UpdateInfo } from "../../lib/types";
+import { useServiceStatus } from "../../lib/useServiceStatus";
 import { Card } from "./Card";
 import { LogPanel } from "./LogPanel";
 import { QuickActions } from "./QuickActions";
@@ -26,8 +27,7 @@ interface DashboardPageProps {
 }
 
 export function DashboardPage({ envStatus, onSetupComplete }: DashboardPageProps) {
-  const [status, setStatus] = useState<ServiceStatus | null>(null);
-  const [statusLoading, setStatusLoading] = useState(true);
+  const { status, loaded: statusLoaded, refresh } = useServiceStatus(SERVICE_POLL_MS);
   const [acting, setActing] = useState(false);
   const [lines, setLines] = useState<string[]>([]);
   const [expanded, setExpanded] = useState(true);
@@ -39,16 +39,7 @@ export function DashboardPage({ envStatus, onSetupComplete }: DashboardPageProps
   const installed = envStatus?.orvane_installed ?? false;
 
   // Polls and refreshes are silent on failure: the last shown state stays.
-  const refreshStatus = useCallback(async () => {
-    if (isHosted()) {
-      try {
-        setStatus(await call("get_service_status"));
-      } catch {
-        /* keep the last status */
-      }
-    }
-    setStatusLoading(false);
-  }, []);
+  const refreshStatus = useCallback(() => refresh().catch(() => {}), [refresh]);
 
   const refreshLogs = useCallback(async () => {
     if (!isHosted()) return;
@@ -72,14 +63,12 @@ export function DashboardPage({ envStatus, onSetupComplete }: DashboardPageProps
   }, [installed]);
 
   useEffect(() => {
-    void refreshStatus();
     void refreshLogs();
     void checkUpdate();
-    if (!isHosted()) return;
-    const timers = [setInterval(() => void refreshStatus(), SERVICE_POLL_MS)];
-    if (autoRefresh) timers.push(setInterval(() => void refreshLogs(), LOG_POLL_MS));
-    return () => timers.forEach(clearInterval);
-  }, [autoRefresh, refreshStatus, refreshLogs, checkUpdate]);
+    if (!isHosted() || !autoRefresh) return;
+    const timer = setInterval(() => void refreshLogs(), LOG_POLL_MS);
+    return () => clearInterval(timer);
+  }, [autoRefresh, refreshLogs, checkUpdate]);
 
   const runAction = async (action: ServiceAction) => {
     if (!isHosted()) return;
@@ -128,7 +117,7 @@ export function DashboardPage({ envStatus, onSetupComplete }: DashboardPageProps
           )
         }
       >
-        <StatusTiles env={envStatus} status={status} statusLoading={statusLoading} updateInfo={updateInfo} />
+        <StatusTiles env={envStatus} status={status} statusLoading={!statusLoaded} updateInfo={updateInfo} />
       </Card>
 
       <Card index={2} icon={Play} title="快捷操作">
@@ -141,7 +130,11 @@ export function DashboardPage({ envStatus, onSetupComplete }: DashboardPageProps
           expanded={expanded}
           autoRefresh={autoRefresh}
           onToggleExpanded={() => setExpanded((open) => !open)}
-          onAutoRefreshChange={setAutoRefresh}
+          onAutoRefreshChange={(on) => {
+            // A change of the log poll reads everything again at once.
+            setAutoRefresh(on);
+            void refreshStatus();
+          }}
           onRefresh={() => void refreshLogs()}
         />
       </Card>
