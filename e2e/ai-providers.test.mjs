@@ -94,7 +94,7 @@ describe("AI provider page", () => {
     await primaryModel("deepseek/deepseek-chat").waitFor({ timeout: WAIT });
     const config = agentFile("config.yaml");
     assert.ok(config.startsWith(syncedSections("deepseek-chat", "custom", presetUrl)), config);
-    assert.match(config, /^browser:\n  backend: playwright\n/m);
+    assert.match(config, /^browser:\n {2}backend: playwright\n/m);
     const envLines = envBefore.endsWith("\n") ? envBefore : `${envBefore}\n`;
     assert.equal(agentFile(".env"), `${envLines}OPENAI_API_KEY=${KEY}\n`);
     assert.ok(!bridge.log().includes(KEY), "the key reached the application log");

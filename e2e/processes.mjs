@@ -96,6 +96,6 @@ export function removeFolder(folder) {
   } catch (error) {
     const held = holders(folder);
     const by = held.length ? `held by ${describe(held)}` : "no process has it open any more";
-    throw new Error(`could not remove ${folder}: ${error.message}; ${by}`);
+    throw new Error(`could not remove ${folder}: ${error.message}; ${by}`, { cause: error });
   }
 }

@@ -65,7 +65,7 @@ test("from no WSL the wizard leads to a ready environment, and the dashboard run
         failed = true;
         await screenshot(page, "wizard-dashboard-failure").catch(() => {});
         const shown = await page.locator("body").innerText().catch(() => "");
-        throw new Error(`${error.message}\n--- page text ---\n${shown}\n--- app log ---\n${bridge.log().slice(-4000)}`);
+        throw new Error(`${error.message}\n--- page text ---\n${shown}\n--- app log ---\n${bridge.log().slice(-4000)}`, { cause: error });
       }
     });
 

@@ -38,8 +38,11 @@ export function SetupWizard({ onComplete }: { onComplete: () => void }) {
   const [message, setMessage] = useState<string | null>(null);
   const [view, setView] = useState<WizardView>("check");
   const later = useTimeouts();
+  // The hand-over runs later and must call the newest callback.
   const onCompleteRef = useRef(onComplete);
-  onCompleteRef.current = onComplete;
+  useEffect(() => {
+    onCompleteRef.current = onComplete;
+  }, [onComplete]);
 
   const check = useCallback(async () => {
     setupLogger.info("检查系统环境...");
