@@ -5,7 +5,7 @@ import assert from "node:assert/strict";
 import { appendFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { beforeEach, describe, test } from "node:test";
-import { browserTests, eventually, GATEWAY_PORT, portAnswers, screenshot } from "./harness.mjs";
+import { browserTests, eventually, openWithGateway, screenshot } from "./harness.mjs";
 
 // Each wait ends as soon as its thing shows; a loaded machine runs every WSL call slowly.
 const WAIT = 120000;
@@ -19,13 +19,7 @@ let bridge;
 let page;
 
 beforeEach(async () => {
-  // The port is the agent's own; another run's gateway must be gone first.
-  await eventually(async () => !(await portAnswers(GATEWAY_PORT)), 60000, `port ${GATEWAY_PORT} to be free`);
-  bridge = await tests.startBridge("installed");
-  page = await tests.openPage(bridge);
-  await page.getByText("快捷操作").waitFor({ timeout: WAIT });
-  await page.getByRole("button", { name: "启动服务" }).click();
-  await eventually(() => portAnswers(GATEWAY_PORT), WAIT, "the gateway to listen");
+  ({ bridge, page } = await openWithGateway(tests, WAIT));
 });
 
 const gatewaySwitches = (switches) => writeFileSync(join(bridge.state, "gateway-switches.json"), JSON.stringify(switches));

@@ -4,7 +4,7 @@ import assert from "node:assert/strict";
 import { writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { beforeEach, describe, test } from "node:test";
-import { browserTests, eventually, GATEWAY_PORT, portAnswers, screenshot, watchCalls } from "./harness.mjs";
+import { browserTests, eventually, openWithGateway, screenshot, watchCalls } from "./harness.mjs";
 
 const INPUT = "输入消息... (Enter 发送, Shift+Enter 换行)";
 const TASK_POLL_LINE = "[任务] 获取正在执行的任务...";
@@ -16,13 +16,7 @@ let bridge;
 let page;
 
 beforeEach(async () => {
-  // The port is the agent's own; another run's gateway must be gone first.
-  await eventually(async () => !(await portAnswers(GATEWAY_PORT)), 60000, `port ${GATEWAY_PORT} to be free`);
-  bridge = await tests.startBridge("installed");
-  page = await tests.openPage(bridge);
-  await page.getByText("快捷操作").waitFor({ timeout: 30000 });
-  await page.getByRole("button", { name: "启动服务" }).click();
-  await eventually(() => portAnswers(GATEWAY_PORT), 30000, "the gateway to listen");
+  ({ bridge, page } = await openWithGateway(tests, 30000));
 });
 
 async function openChat() {

@@ -154,6 +154,18 @@ export function portAnswers(port) {
   });
 }
 
+// The installed testbed's page with the gateway started from the dashboard, as a user starts it;
+// the port must first be free of another run's gateway.
+export async function openWithGateway(tests, ms) {
+  await eventually(async () => !(await portAnswers(GATEWAY_PORT)), 60000, `port ${GATEWAY_PORT} to be free`);
+  const bridge = await tests.startBridge("installed");
+  const page = await tests.openPage(bridge);
+  await page.getByText("快捷操作").waitFor({ timeout: ms });
+  await page.getByRole("button", { name: "启动服务" }).click();
+  await eventually(() => portAnswers(GATEWAY_PORT), ms, "the gateway to listen");
+  return { bridge, page };
+}
+
 // Opens the bridge's page; `hosted` installs the host object first, as the window does.
 export async function openPage(browser, bridge, { hosted = true } = {}) {
   const page = await browser.context.newPage();
