@@ -4,8 +4,8 @@
 import assert from "node:assert/strict";
 import { readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { after, afterEach, before, describe, test } from "node:test";
-import { distroFile, endPidFile, launchBrowser, openPage, screenshot, settle, startBridge } from "./harness.mjs";
+import { describe, test } from "node:test";
+import { browserTests, distroFile, screenshot } from "./harness.mjs";
 
 // Each wait ends as soon as its thing shows; a loaded machine runs every WSL call slowly.
 const WAIT = 120000;
@@ -16,28 +16,13 @@ const MASKED = `k"e'...(id)`;
 const START_ENDPOINT = '"$ORVANE_TESTBED_ROOT/agent/model-endpoint" start >/dev/null';
 const EMPTY = "还没有配置任何 AI Provider";
 
-let browser;
+const tests = browserTests();
 let bridge;
 let page;
-before(async () => {
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-});
-afterEach(async () => {
-  await page?.close();
-  if (bridge) {
-    await endPidFile(join(bridge.state, "run/model-endpoint.pid"));
-    await settle(bridge);
-  }
-  await bridge?.stop();
-  bridge = page = undefined;
-});
 
 async function openProviders(prepare = "true") {
-  bridge = await startBridge("installed", { prepare });
-  page = await openPage(browser, bridge);
+  bridge = await tests.startBridge("installed", { prepare });
+  page = await tests.openPage(bridge);
   await page.getByText("快捷操作").waitFor({ timeout: WAIT });
   await page.getByRole("navigation").getByRole("button", { name: "AI 配置" }).click();
   await page.getByText("AI 模型配置").waitFor({ timeout: WAIT });
@@ -94,7 +79,7 @@ describe("AI provider page", () => {
     await primaryModel("deepseek/deepseek-chat").waitFor({ timeout: WAIT });
     const config = agentFile("config.yaml");
     assert.ok(config.startsWith(syncedSections("deepseek-chat", "custom", presetUrl)), config);
-    assert.match(config, /^browser:\n  backend: playwright\n/m);
+    assert.match(config, /^browser:\n {2}backend: playwright\n/m);
     const envLines = envBefore.endsWith("\n") ? envBefore : `${envBefore}\n`;
     assert.equal(agentFile(".env"), `${envLines}OPENAI_API_KEY=${KEY}\n`);
     assert.ok(!bridge.log().includes(KEY), "the key reached the application log");

@@ -1,27 +1,18 @@
 // The built page against the real back end through the test bridge.
 import assert from "node:assert/strict";
-import { after, before, beforeEach, afterEach, describe, test } from "node:test";
-import { eventually, launchBrowser, openPage, screenshot, startBridge } from "./harness.mjs";
+import { beforeEach, describe, test } from "node:test";
+import { browserTests, eventually, screenshot } from "./harness.mjs";
 
-let browser;
-before(async () => {
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-});
+const tests = browserTests();
 
 describe("hosted page", () => {
   let bridge;
   beforeEach(async () => {
-    bridge = await startBridge("fresh");
-  });
-  afterEach(async () => {
-    await bridge?.stop();
+    bridge = await tests.startBridge("fresh");
   });
 
   test("starts, checks the environment through the dispatcher and shows the setup wizard", async () => {
-    const page = await openPage(browser, bridge);
+    const page = await tests.openPage(bridge);
     await page.getByText("环境配置").first().waitFor({ timeout: 20000 });
     assert.equal(await page.getByText("正在启动...").count(), 0);
     // The fresh testbed has WSL and Ubuntu but no agent: the wizard offers to install it.
@@ -29,11 +20,10 @@ describe("hosted page", () => {
     await eventually(() => bridge.log().includes("[环境] 检查系统环境"), 15000, "check_environment in the log");
     assert.match(bridge.log(), /INFO - 🧠 Orvane Manager 启动/);
     await screenshot(page, "hosted-fresh");
-    await page.close();
   });
 
   test("invoke resolves with the dispatcher's answer and rejects with its error text", async () => {
-    const page = await openPage(browser, bridge);
+    const page = await tests.openPage(bridge);
     const results = await page.evaluate(async () => {
       const host = window.__ORVANE_HOST__;
       const settle = (p) => p.then((value) => ({ value }), (error) => ({ error }));
@@ -52,11 +42,10 @@ describe("hosted page", () => {
     assert.deepEqual(results.unknown, { error: "Command no_such_command not found" });
     assert.match(results.badArgs.error, /^invalid args `lines` for command `get_logs`: /);
     assert.deepEqual(results.defaultArgs, { value: true });
-    await page.close();
   });
 
   test("openUrl opens web and mail addresses only", async () => {
-    const page = await openPage(browser, bridge);
+    const page = await tests.openPage(bridge);
     const results = await page.evaluate(async () => {
       const host = window.__ORVANE_HOST__;
       const settle = (p) => p.then((value) => ({ value: value ?? "undefined" }), (error) => ({ error }));
@@ -80,22 +69,16 @@ describe("hosted page", () => {
       return Object.keys(window.__ORVANE_HOST__).sort();
     });
     assert.deepEqual(replaced, ["invoke", "openUrl"]);
-    await page.close();
   });
 });
 
 describe("page without a host", () => {
   test("runs stand-alone and the wizard's own check fails", async () => {
-    const bridge = await startBridge("fresh");
-    try {
-      const page = await openPage(browser, bridge, { hosted: false });
-      await page.getByText("检查环境失败").first().waitFor({ timeout: 20000 });
-      assert.equal(await page.evaluate(() => "__ORVANE_HOST__" in window), false);
-      assert.doesNotMatch(bridge.log(), /\[环境\]/);
-      await screenshot(page, "standalone");
-      await page.close();
-    } finally {
-      await bridge.stop();
-    }
+    const bridge = await tests.startBridge("fresh");
+    const page = await tests.openPage(bridge, { hosted: false });
+    await page.getByText("检查环境失败").first().waitFor({ timeout: 20000 });
+    assert.equal(await page.evaluate(() => "__ORVANE_HOST__" in window), false);
+    assert.doesNotMatch(bridge.log(), /\[环境\]/);
+    await screenshot(page, "standalone");
   });
 });

@@ -3,8 +3,8 @@
 import assert from "node:assert/strict";
 import { existsSync, readdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
-import { after, afterEach, before, describe, test } from "node:test";
-import { distroFile, endPidFile, eventually, launchBrowser, openPage, pidFileRuns, screenshot, settle, startBridge } from "./harness.mjs";
+import { describe, test } from "node:test";
+import { browserTests, distroFile, eventually, pidFileRuns, screenshot } from "./harness.mjs";
 
 // Each wait ends as soon as its thing shows; a loaded machine runs every WSL call slowly.
 const WAIT = 120000;
@@ -14,25 +14,9 @@ const TOKEN = String.raw`123:AB'c&d/e\f=g $HOME`;
 const EMAIL = { 邮箱地址: "bot@example.org", 邮箱密码: "p@ss w'rd&1", "IMAP 服务器": "imap.example.org", "SMTP 服务器": "smtp.example.org" };
 const CONSOLE = "cmd /K wsl -d Ubuntu bash /tmp/orvane_cmd.sh\n";
 
-let browser;
+const tests = browserTests();
 let bridge;
 let page;
-before(async () => {
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-});
-afterEach(async () => {
-  await page?.close();
-  const run = bridge && join(bridge.state, "run");
-  if (run && existsSync(run)) {
-    for (const name of readdirSync(run).filter((n) => n.startsWith("console-"))) await endPidFile(join(run, name));
-  }
-  if (bridge) await settle(bridge);
-  await bridge?.stop();
-  bridge = page = undefined;
-});
 
 async function openChannels() {
   await page.getByText("快捷操作").waitFor({ timeout: WAIT });
@@ -63,8 +47,8 @@ async function waitForResult(headline, message) {
 
 describe("messaging platforms page", () => {
   test("saves Telegram and e-mail into .env, shows them again after a reload, and tests them", async () => {
-    bridge = await startBridge("installed");
-    page = await openPage(browser, bridge);
+    bridge = await tests.startBridge("installed");
+    page = await tests.openPage(bridge);
     await openChannels();
 
     await select("telegram", "Telegram", "Bot Token");
@@ -106,8 +90,8 @@ describe("messaging platforms page", () => {
   });
 
   test("opens a console for a platform's set-up and for WhatsApp's pairing", async () => {
-    bridge = await startBridge("installed");
-    page = await openPage(browser, bridge);
+    bridge = await tests.startBridge("installed");
+    page = await tests.openPage(bridge);
     await openChannels();
     const run = join(bridge.state, "run");
     const consolesEnd = () =>

@@ -3,55 +3,23 @@
 // and deleted conversations, and the agent's work process while a reply is pending.
 import assert from "node:assert/strict";
 import { appendFileSync, writeFileSync } from "node:fs";
-import { connect } from "node:net";
 import { join } from "node:path";
-import { after, afterEach, before, beforeEach, describe, test } from "node:test";
-import { eventually, launchBrowser, openPage, screenshot, settle, startBridge } from "./harness.mjs";
+import { beforeEach, describe, test } from "node:test";
+import { browserTests, eventually, openWithGateway, screenshot } from "./harness.mjs";
 
 // Each wait ends as soon as its thing shows; a loaded machine runs every WSL call slowly.
 const WAIT = 120000;
 
-const GATEWAY_PORT = 8642;
 const INPUT = "输入消息... (Enter 发送, Shift+Enter 换行)";
 const NO_GATEWAY = "Orvane Gateway 连接失败，请确保服务正在运行";
 const BAD_KEY = "API Key 无效或已过期，请前往 AI 配置页面检查";
 
-function portAnswers(port) {
-  return new Promise((resolve) => {
-    const socket = connect(port, "127.0.0.1");
-    socket.once("connect", () => (socket.destroy(), resolve(true)));
-    socket.once("error", () => resolve(false));
-  });
-}
-
-let browser;
+const tests = browserTests();
 let bridge;
 let page;
 
-before(async () => {
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-});
-
 beforeEach(async () => {
-  // The port is the agent's own; another run's gateway must be gone first.
-  await eventually(async () => !(await portAnswers(GATEWAY_PORT)), 60000, `port ${GATEWAY_PORT} to be free`);
-  bridge = await startBridge("installed");
-  page = await openPage(browser, bridge);
-  await page.getByText("快捷操作").waitFor({ timeout: WAIT });
-  await page.getByRole("button", { name: "启动服务" }).click();
-  await eventually(() => portAnswers(GATEWAY_PORT), WAIT, "the gateway to listen");
-});
-
-afterEach(async () => {
-  await page?.evaluate(() => window.__ORVANE_HOST__.invoke("stop_service", {})).catch(() => {});
-  await eventually(async () => !(await portAnswers(GATEWAY_PORT)), WAIT, "the gateway to stop");
-  await page?.close();
-  if (bridge) await settle(bridge);
-  await bridge?.stop();
-  bridge = page = undefined;
+  ({ bridge, page } = await openWithGateway(tests, WAIT));
 });
 
 const gatewaySwitches = (switches) => writeFileSync(join(bridge.state, "gateway-switches.json"), JSON.stringify(switches));

@@ -2,50 +2,21 @@
 // testbed, reached by the page on 127.0.0.1:8642 with its bearer token.
 import assert from "node:assert/strict";
 import { writeFileSync } from "node:fs";
-import { connect } from "node:net";
 import { join } from "node:path";
-import { after, afterEach, before, beforeEach, describe, test } from "node:test";
-import { eventually, launchBrowser, openPage, screenshot, startBridge, watchCalls } from "./harness.mjs";
+import { beforeEach, describe, test } from "node:test";
+import { browserTests, eventually, openWithGateway, screenshot, watchCalls } from "./harness.mjs";
 
-const GATEWAY_PORT = 8642;
 const INPUT = "输入消息... (Enter 发送, Shift+Enter 换行)";
 const TASK_POLL_LINE = "[任务] 获取正在执行的任务...";
 
-function portAnswers(port) {
-  return new Promise((resolve) => {
-    const socket = connect(port, "127.0.0.1");
-    socket.once("connect", () => (socket.destroy(), resolve(true)));
-    socket.once("error", () => resolve(false));
-  });
-}
-
 const countOf = (text, line) => text.split("\n").filter((l) => l.includes(line)).length;
 
-let browser;
+const tests = browserTests();
 let bridge;
 let page;
 
-before(async () => {
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-});
-
 beforeEach(async () => {
-  // The port is the agent's own; another run's gateway must be gone first.
-  await eventually(async () => !(await portAnswers(GATEWAY_PORT)), 60000, `port ${GATEWAY_PORT} to be free`);
-  bridge = await startBridge("installed");
-  page = await openPage(browser, bridge);
-  await page.getByText("快捷操作").waitFor({ timeout: 30000 });
-  await page.getByRole("button", { name: "启动服务" }).click();
-  await eventually(() => portAnswers(GATEWAY_PORT), 30000, "the gateway to listen");
-});
-
-afterEach(async () => {
-  await page?.evaluate(() => window.__ORVANE_HOST__.invoke("stop_service", {})).catch(() => {});
-  await page?.close();
-  await bridge?.stop();
+  ({ bridge, page } = await openWithGateway(tests, 30000));
 });
 
 async function openChat() {

@@ -2,13 +2,15 @@
 // opened in Debian's chromium through playwright-core with the host object installed before
 // the page's own scripts, exactly as the window installs it.
 import { spawn } from "node:child_process";
-import { mkdtempSync, readFileSync, readdirSync, readlinkSync, rmSync, existsSync, mkdirSync } from "node:fs";
+import { mkdtempSync, readFileSync, existsSync, mkdirSync } from "node:fs";
+import { connect } from "node:net";
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { createInterface } from "node:readline";
+import { after, afterEach, before } from "node:test";
 import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
-import { endProcessGroup, removeFolder, stopTestbed } from "./processes.mjs";
+import { endProcessGroup, endTestbedProcesses, removeFolder, stopTestbed } from "./processes.mjs";
 
 export const repo = resolve(dirname(fileURLToPath(import.meta.url)), "..");
 const bridgeBinary = process.env.ORVANE_TEST_BRIDGE ?? join(repo, "build/bin/orvane-test-bridge");
@@ -73,10 +75,13 @@ export async function startBridge(scenario = "fresh", { prepare = "true" } = {})
       await endProcessGroup(child);
       ({ child, url } = await launch(keep, "true"));
     },
-    // Ends the bridge with the commands still in flight, then the stand-ins, then removes the folder.
+    // Ends the bridge with the commands still in flight, then the stand-ins, then whatever else
+    // still runs on the testbed (started on the way out, before it recorded its pid), and
+    // removes the folder once nothing can write into it.
     async stop() {
       await endProcessGroup(child);
       await stopTestbed(repo, state);
+      await endTestbedProcesses(state);
       removeFolder(root);
     },
   };
@@ -98,6 +103,67 @@ export async function launchBrowser() {
       removeFolder(userDataDir);
     },
   };
+}
+
+// The hooks of a browser test file: one browser for the file; after each test (or, with
+// `perTest: false`, after the file's last one: hooks run after subtests too) the pages it opened
+// are closed and the bridges it started are stopped, however the test ended.
+export function browserTests({ perTest = true } = {}) {
+  let browser;
+  const pages = [];
+  const bridges = [];
+  const cleanUp = async () => {
+    const failures = [];
+    for (const page of pages.splice(0)) await page.close().catch((error) => failures.push(error));
+    for (const bridge of bridges.splice(0)) await bridge.stop().catch((error) => failures.push(error));
+    if (failures.length) throw new AggregateError(failures, "the clean-up after the test failed");
+  };
+  before(async () => {
+    browser = await launchBrowser();
+  });
+  if (perTest) afterEach(cleanUp);
+  after(async () => {
+    try {
+      await cleanUp();
+    } finally {
+      await browser?.close();
+    }
+  });
+  return {
+    async startBridge(scenario, options) {
+      const bridge = await startBridge(scenario, options);
+      bridges.push(bridge);
+      return bridge;
+    },
+    async openPage(bridge, options) {
+      const page = await openPage(browser, bridge, options);
+      pages.push(page);
+      return page;
+    },
+  };
+}
+
+// The agent's gateway port: fixed, so a test file that starts the gateway runs alone.
+export const GATEWAY_PORT = 8642;
+
+export function portAnswers(port) {
+  return new Promise((resolvePort) => {
+    const socket = connect(port, "127.0.0.1");
+    socket.once("connect", () => (socket.destroy(), resolvePort(true)));
+    socket.once("error", () => resolvePort(false));
+  });
+}
+
+// The installed testbed's page with the gateway started from the dashboard, as a user starts it;
+// the port must first be free of another run's gateway.
+export async function openWithGateway(tests, ms) {
+  await eventually(async () => !(await portAnswers(GATEWAY_PORT)), 60000, `port ${GATEWAY_PORT} to be free`);
+  const bridge = await tests.startBridge("installed");
+  const page = await tests.openPage(bridge);
+  await page.getByText("快捷操作").waitFor({ timeout: ms });
+  await page.getByRole("button", { name: "启动服务" }).click();
+  await eventually(() => portAnswers(GATEWAY_PORT), ms, "the gateway to listen");
+  return { bridge, page };
 }
 
 // Opens the bridge's page; `hosted` installs the host object first, as the window does.
@@ -177,35 +243,4 @@ export function pidFileRuns(file) {
   } catch {
     return false;
   }
-}
-
-// Ends the process named by a testbed pid file, if it still runs, and waits until it is gone.
-export async function endPidFile(file, ms = 15000) {
-  if (!pidFileRuns(file)) return;
-  try {
-    process.kill(Number(readFileSync(file, "utf8").trim()), "SIGTERM");
-  } catch {
-    // It ended meanwhile.
-  }
-  await eventually(() => !pidFileRuns(file), ms, `the process of ${file} to end`);
-}
-
-// Processes other than the bridge that run on the bridge's testbed: the stand-ins and the
-// agent's children all carry the state folder in their environment.
-function testbedProcesses(bridge) {
-  const mark = `ORVANE_TESTBED=${bridge.state}\0`;
-  return readdirSync("/proc").filter((pid) => {
-    if (!/^\d+$/.test(pid) || Number(pid) === process.pid) return false;
-    try {
-      return readFileSync(`/proc/${pid}/environ`, "utf8").includes(mark) && !readlinkSync(`/proc/${pid}/exe`).endsWith("/orvane-test-bridge");
-    } catch {
-      return false; // ended meanwhile
-    }
-  });
-}
-
-// Waits until the commands still in flight on the testbed have ended, e.g. after the page that
-// made them was closed, so that nothing writes into the state folder while it is removed.
-export async function settle(bridge, ms = 60000) {
-  await eventually(() => testbedProcesses(bridge).length === 0, ms, "the testbed's commands to end");
 }

@@ -1,6 +1,7 @@
 // Ending what a browser test started, by pid, and waiting until it has exited: the bridge's
 // process group (the bridge and the commands it still runs), the stand-ins the testbed
-// recorded under run/ (testbed/stop), and a folder removal that says which process held it.
+// recorded under run/ (testbed/stop), anything else still running on the testbed, and a folder
+// removal that says which process held it.
 import { execFile } from "node:child_process";
 import { readdirSync, readFileSync, readlinkSync, rmSync } from "node:fs";
 import { join } from "node:path";
@@ -70,6 +71,40 @@ export async function stopTestbed(repo, state) {
   await run(join(repo, "testbed/stop"), [], { env: { ...process.env, ORVANE_TESTBED: state } });
 }
 
+// Running processes on a testbed other than this one: the stand-ins and the agent's children
+// all carry the state folder in their environment.
+function testbedProcesses(state) {
+  const mark = `ORVANE_TESTBED=${state}\0`;
+  return processIds().filter((pid) => {
+    if (pid === process.pid || statFields(pid)?.[0] === "Z") return false;
+    try {
+      return readFileSync(`/proc/${pid}/environ`, "utf8").includes(mark);
+    } catch {
+      return false; // ended meanwhile
+    }
+  });
+}
+
+// Ends by pid what still runs on a testbed once its bridge and recorded stand-ins are gone, and
+// waits for it: SIGTERM first, SIGKILL after `ms`.
+export async function endTestbedProcesses(state, ms = 10_000) {
+  for (const [signal, wait] of [["SIGTERM", ms], ["SIGKILL", 5_000]]) {
+    const left = testbedProcesses(state);
+    if (left.length === 0) return;
+    for (const pid of left) {
+      try {
+        process.kill(pid, signal);
+      } catch (error) {
+        if (error.code !== "ESRCH") throw error;
+      }
+    }
+    const deadline = Date.now() + wait;
+    while (Date.now() < deadline && testbedProcesses(state).length > 0) await pause(50);
+  }
+  const left = testbedProcesses(state);
+  if (left.length > 0) throw new Error(`the testbed's processes did not end: ${describe(left)}`);
+}
+
 // Processes with their working folder or an open file inside `folder`.
 function holders(folder) {
   const inside = (path) => path === folder || path.startsWith(folder + "/");
@@ -96,6 +131,6 @@ export function removeFolder(folder) {
   } catch (error) {
     const held = holders(folder);
     const by = held.length ? `held by ${describe(held)}` : "no process has it open any more";
-    throw new Error(`could not remove ${folder}: ${error.message}; ${by}`);
+    throw new Error(`could not remove ${folder}: ${error.message}; ${by}`, { cause: error });
   }
 }

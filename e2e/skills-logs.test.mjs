@@ -3,8 +3,8 @@
 import assert from "node:assert/strict";
 import { existsSync, readFileSync } from "node:fs";
 import { join } from "node:path";
-import { after, afterEach, before, describe, test } from "node:test";
-import { eventually, launchBrowser, openPage, screenshot, startBridge, watchCalls } from "./harness.mjs";
+import { describe, test } from "node:test";
+import { browserTests, eventually, screenshot, watchCalls } from "./harness.mjs";
 
 // The mirror's address and CA are read from its state at activation, so settings come again.
 const START_MIRROR = '"$ORVANE_TESTBED_ROOT/mirror/start" >/dev/null && . "$ORVANE_TESTBED_ROOT/settings.sh" >/dev/null';
@@ -14,22 +14,12 @@ const WRITE_GATEWAY_LOG =
   'd="$ORVANE_TESTBED/distros/Ubuntu" && touch "$d/no-user-journal" && mkdir -p "$d/home/.orvane/logs" && ' +
   `printf '%s\\n' ${GATEWAY_LINES.map((line) => `'${line}'`).join(" ")} > "$d/home/.orvane/logs/gateway.log"`;
 
-let browser;
+const tests = browserTests();
 let bridge;
-before(async () => {
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-});
-afterEach(async () => {
-  await bridge?.stop();
-  bridge = undefined;
-});
 
 async function openAt(navLabel, prepare) {
-  bridge = await startBridge("installed", { prepare });
-  const page = await openPage(browser, bridge);
+  bridge = await tests.startBridge("installed", { prepare });
+  const page = await tests.openPage(bridge);
   const calls = watchCalls(page);
   await page.getByText("快捷操作").waitFor({ timeout: 30000 });
   await page.getByRole("navigation").getByRole("button", { name: navLabel }).click();
@@ -85,7 +75,6 @@ describe("skills page", () => {
     await eventually(async () => (await shownSkills(page)).join() === "pdf-tools", 30000, "the search's answer");
     assert.match(mirrorRequests(), /\/v1\/skills\?page=1&size=27&search=pdf\n/);
     await screenshot(page, "skills-mirror");
-    await page.close();
   });
 });
 
@@ -102,6 +91,5 @@ describe("logs page", () => {
     await page.getByText("暂无日志").waitFor({ timeout: 30000 });
     await page.getByText("(0 行)").waitFor();
     assert.equal(existsSync(join(bridge.state, "distros/Ubuntu/home/.orvane/logs/gateway.log")), false);
-    await page.close();
   });
 });

@@ -4,22 +4,12 @@
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { readFileSync } from "node:fs";
-import { connect } from "node:net";
 import { join } from "node:path";
-import { after, before, test } from "node:test";
-import { eventually, launchBrowser, openPage, repo, screenshot, startBridge } from "./harness.mjs";
+import { test } from "node:test";
+import { browserTests, eventually, GATEWAY_PORT, portAnswers, repo, screenshot } from "./harness.mjs";
 
-const GATEWAY_PORT = 8642;
 // The agent's offline install (clone, environment, packages) is the slow step.
 const AGENT_INSTALL_MS = 10 * 60_000;
-
-function portAnswers(port) {
-  return new Promise((resolve) => {
-    const socket = connect(port, "127.0.0.1");
-    socket.once("connect", () => (socket.destroy(), resolve(true)));
-    socket.once("error", () => resolve(false));
-  });
-}
 
 // A bare "wsl" on the testbed's Windows, as the user runs it: registers the distribution.
 function firstStart(state) {
@@ -30,19 +20,10 @@ function firstStart(state) {
   });
 }
 
-let browser;
+// One test of steps that build on each other: what it started ends after it.
+const tests = browserTests({ perTest: false });
 let bridge;
 let page;
-
-before(async () => {
-  browser = await launchBrowser();
-});
-after(async () => {
-  await page?.evaluate(() => window.__ORVANE_HOST__.invoke("stop_service", {})).catch(() => {});
-  await page?.close();
-  await bridge?.stop();
-  await browser?.close();
-});
 
 const button = (name) => page.getByRole("button", { name, exact: true });
 const tile = (label) => page.getByTestId(`tile-${label}`);
@@ -50,8 +31,8 @@ const tile = (label) => page.getByTestId(`tile-${label}`);
 test("from no WSL the wizard leads to a ready environment, and the dashboard runs the gateway", { timeout: 15 * 60_000 }, async (t) => {
   // The port is the agent's own: another run's gateway must be gone first.
   await eventually(async () => !(await portAnswers(GATEWAY_PORT)), 60_000, `port ${GATEWAY_PORT} to be free`);
-  bridge = await startBridge("no-wsl");
-  page = await openPage(browser, bridge);
+  bridge = await tests.startBridge("no-wsl");
+  page = await tests.openPage(bridge);
 
   // The steps build on each other: after the first failure the rest are skipped, and the page as
   // it stood is kept for the report.
@@ -65,7 +46,7 @@ test("from no WSL the wizard leads to a ready environment, and the dashboard run
         failed = true;
         await screenshot(page, "wizard-dashboard-failure").catch(() => {});
         const shown = await page.locator("body").innerText().catch(() => "");
-        throw new Error(`${error.message}\n--- page text ---\n${shown}\n--- app log ---\n${bridge.log().slice(-4000)}`);
+        throw new Error(`${error.message}\n--- page text ---\n${shown}\n--- app log ---\n${bridge.log().slice(-4000)}`, { cause: error });
       }
     });
 
@@ -95,7 +76,7 @@ test("from no WSL the wizard leads to a ready environment, and the dashboard run
     // The distribution list is read once per run of the program: the user starts it again.
     await bridge.restart();
     await page.close();
-    page = await openPage(browser, bridge);
+    page = await tests.openPage(bridge);
     // The restarted back end's first environment check runs several probes: slow on a busy machine.
     await page.getByText("WSL2 + Ubuntu").waitFor({ timeout: 90_000 });
     assert.equal(await page.getByText("WSL2 框架").count(), 0);

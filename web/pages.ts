@@ -1,5 +1,5 @@
 import type { ComponentType } from "react";
-import { DashboardPage } from "./dashboard/DashboardPage";
+import { DashboardPage } from "./pages/dashboard/DashboardPage";
 import { ChatPage } from "./pages/chat/ChatPage";
 import { LogsPage } from "./pages/logs/LogsPage";
 import { CommandReferencePage } from "./pages/commands/CommandReferencePage";

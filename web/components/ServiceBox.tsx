@@ -1,36 +1,24 @@
-import { useEffect, useState } from "react";
+import { useState } from "react";
 import { Play, RotateCcw, Square } from "lucide-react";
 import { isHosted } from "../lib/host";
-import { invoke } from "../lib/ipc";
+import { call } from "../lib/commands";
 import { appLogger } from "../lib/logger";
 import { isServiceActionDisabled, SERVICE_ACTION_COMMANDS, SERVICE_POLL_MS, type ServiceAction } from "../lib/service";
-import type { ServiceStatus } from "../lib/types";
+import { useServiceStatus } from "../lib/useServiceStatus";
 import { Spinner } from "./Spinner";
 
 // The gateway's state and its three controls at the foot of the sidebar;
 // only mounted while the environment is ready.
 export function ServiceBox() {
-  const [status, setStatus] = useState<ServiceStatus | null>(null);
+  const { status, refresh } = useServiceStatus(SERVICE_POLL_MS);
   const [action, setAction] = useState<ServiceAction | null>(null);
-
-  useEffect(() => {
-    if (!isHosted()) return;
-    const poll = () => {
-      invoke<ServiceStatus>("get_service_status")
-        .then(setStatus)
-        .catch(() => {});
-    };
-    poll();
-    const timer = setInterval(poll, SERVICE_POLL_MS);
-    return () => clearInterval(timer);
-  }, []);
 
   const run = async (which: ServiceAction) => {
     if (!isHosted()) return;
     setAction(which);
     try {
-      await invoke(SERVICE_ACTION_COMMANDS[which]);
-      setStatus(await invoke<ServiceStatus>("get_service_status"));
+      await call(SERVICE_ACTION_COMMANDS[which]);
+      await refresh();
     } catch (error) {
       appLogger.error(`服务操作失败: ${which}`, error);
     } finally {

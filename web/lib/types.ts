@@ -103,6 +103,16 @@ export interface ModelConfigInput {
   cost: ModelCostConfig | null;
 }
 
+/** The arguments of `save_provider`. */
+export interface SaveProviderArgs {
+  providerName: string;
+  baseUrl: string;
+  /** Null keeps the key already stored under this name. */
+  apiKey: string | null;
+  apiType: string;
+  models: ModelConfigInput[];
+}
+
 export interface AiTestResult {
   success: boolean;
   provider: string;

@@ -2,9 +2,10 @@ import { useCallback, useEffect, useRef, useState } from "react";
 import { AnimatePresence, m } from "../components/motion";
 import { Spinner } from "../components/Spinner";
 import { useTimeouts } from "../components/useTimeouts";
-import { errorText, invoke } from "../lib/ipc";
+import { call } from "../lib/commands";
+import { errorText } from "../lib/ipc";
 import { setupLogger } from "../lib/logger";
-import type { EnvironmentStatus, InstallResult } from "../lib/types";
+import type { EnvironmentStatus } from "../lib/types";
 import { CompleteView } from "./CompleteView";
 import {
   HAND_OVER_MS,
@@ -37,15 +38,18 @@ export function SetupWizard({ onComplete }: { onComplete: () => void }) {
   const [message, setMessage] = useState<string | null>(null);
   const [view, setView] = useState<WizardView>("check");
   const later = useTimeouts();
+  // The hand-over runs later and must call the newest callback.
   const onCompleteRef = useRef(onComplete);
-  onCompleteRef.current = onComplete;
+  useEffect(() => {
+    onCompleteRef.current = onComplete;
+  }, [onComplete]);
 
   const check = useCallback(async () => {
     setupLogger.info("检查系统环境...");
     setChecking(true);
     setMessage(null);
     try {
-      const status = await invoke<EnvironmentStatus>("check_environment");
+      const status = await call("check_environment");
       setEnv(status);
       if (status.ready) {
         setupLogger.info("✅ 环境就绪");
@@ -70,25 +74,25 @@ export function SetupWizard({ onComplete }: { onComplete: () => void }) {
   const installers: Record<Installation, () => Promise<void>> = {
     wsl: async () => {
       setMessage(null);
-      const result = await invoke<InstallResult>("install_wsl");
+      const result = await call("install_wsl");
       if (result.success) await check();
       else setMessage(result.message);
     },
     ubuntu: async () => {
       setMessage(null);
-      const result = await invoke<InstallResult>("install_ubuntu_distro");
+      const result = await call("install_ubuntu_distro");
       setMessage(result.message);
       if (result.success) later(() => void check(), UBUNTU_RECHECK_MS);
     },
     orvane: async () => {
       setMessage(ORVANE_INSTALLING_MESSAGE);
-      const result = await invoke<InstallResult>("install_orvane");
+      const result = await call("install_orvane");
       if (!result.success) {
         setMessage(result.error || result.message);
         return;
       }
       setMessage(null);
-      const init = await invoke<InstallResult>("init_orvane_config");
+      const init = await call("init_orvane_config");
       if (init.success) await check();
       else setMessage(init.message);
     },

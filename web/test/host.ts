@@ -1,10 +1,12 @@
 import { vi } from "vitest";
+import type { CommandName } from "../lib/commands";
 import type { OrvaneHost } from "../lib/host";
 
 /** A command's answer: a value, or a function of the call's arguments. Throwing rejects. */
 export type Answer = unknown | ((args: Record<string, unknown>) => unknown);
 
-export type Answers = Record<string, Answer>;
+/** Answers by command; a misspelt command name fails to compile. */
+export type Answers = Partial<Record<CommandName, Answer>>;
 
 /**
  * Installs a stand-in for the window's host object. Commands answer from the
@@ -14,7 +16,7 @@ export type Answers = Record<string, Answer>;
 export function installHost(answers: Answers) {
   const invoke = vi.fn(async (command: string, args: object) => {
     if (!(command in answers)) throw `unexpected command ${command}`;
-    const answer = answers[command];
+    const answer = answers[command as CommandName];
     return typeof answer === "function" ? await answer(args as Record<string, unknown>) : answer;
   });
   const host: OrvaneHost = { invoke, openUrl: vi.fn(async () => {}) };
@@ -24,7 +26,7 @@ export function installHost(answers: Answers) {
     invoke,
     /** The commands called so far, in order. */
     calls: () => invoke.mock.calls.map(([command]) => command),
-    callsOf: (command: string) => invoke.mock.calls.filter(([name]) => name === command),
+    callsOf: (command: CommandName) => invoke.mock.calls.filter(([name]) => name === command),
   };
 }
 

@@ -4,7 +4,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { installHost } from "../../test/host";
 import { GatewayClient, HOST_UNREACHABLE } from "./GatewayClient";
 import { CONNECTION_FAILED, INVALID_KEY } from "./failure";
-import { startTestServer, type ScriptedAnswer } from "./testServer";
+import { startTestServer, type ScriptedAnswer } from "../../test/gatewayServer";
 import type { Attachment } from "./types";
 
 const TOKEN = "test-token-7731";

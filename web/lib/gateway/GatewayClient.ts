@@ -1,4 +1,4 @@
-import { invoke } from "../ipc";
+import { call } from "../commands";
 import {
   ATTEMPTS_PER_MESSAGE,
   EXCHANGE_PATH,
@@ -74,7 +74,7 @@ export class GatewayClient {
       return { host: LOOPBACK_HOST };
     }
     try {
-      const host = await invoke<string>("get_wsl_ip", {});
+      const host = await call("get_wsl_ip");
       // No address is no fallback: the request would go to a host-less URL.
       if (typeof host !== "string" || host.trim() === "") throw new Error("get_wsl_ip returned no address");
       console.log(`[Chat] Using WSL address ${host}`);

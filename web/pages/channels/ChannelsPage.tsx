@@ -1,8 +1,8 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 import { Spinner } from "../../components/Spinner";
 import { isHosted } from "../../lib/host";
-import { errorText, invoke } from "../../lib/ipc";
-import type { ChannelConfig, ChannelTestResult } from "../../lib/types";
+import { call } from "../../lib/commands";
+import { errorText } from "../../lib/ipc";
 import { emptyForm, formFromRecord, recordFromForm, type ChannelForm } from "./channelMapping";
 import { readConfiguredFlags, type ConfiguredFlags } from "./configuredFlags";
 import { PlatformForm } from "./PlatformForm";
@@ -10,7 +10,7 @@ import { PlatformGrid } from "./PlatformGrid";
 import { INITIAL_PLATFORM, platformOf, type FormField, type PlatformId } from "./platforms";
 import type { ChannelResult } from "./ResultLine";
 
-const readChannelConfig = (platform: PlatformId) => invoke<ChannelConfig | null>("get_channel_config", { platform });
+const readChannelConfig = (platform: PlatformId) => call("get_channel_config", { platform });
 
 export function ChannelsPage() {
   const [selected, setSelected] = useState<PlatformId>(INITIAL_PLATFORM);
@@ -66,7 +66,7 @@ export function ChannelsPage() {
     const platform = selected;
     setSaving(true);
     try {
-      await invoke("save_channel_config", { config: recordFromForm(platform, form) });
+      await call("save_channel_config", { config: recordFromForm(platform, form) });
       await refreshFlags();
       setResult(platform, { success: true, message: "配置已保存" });
     } catch (error) {
@@ -82,7 +82,7 @@ export function ChannelsPage() {
     const platform = selected;
     setTesting(true);
     try {
-      const { success, message, latency_ms } = await invoke<ChannelTestResult>("test_channel_connection", { platform });
+      const { success, message, latency_ms } = await call("test_channel_connection", { platform });
       setResult(platform, { success, message, latency_ms });
     } catch (error) {
       console.error("测试连接失败:", error);
@@ -97,7 +97,7 @@ export function ChannelsPage() {
     const { id: platform, setupCommand } = platformOf(selected);
     setOpeningCommand(setupCommand);
     try {
-      await invoke("run_gateway_setup_command", { command: setupCommand });
+      await call("run_gateway_setup_command", { command: setupCommand });
       setResult(platform, { success: true, message: "已打开终端，请在终端中完成配置" });
     } catch (error) {
       console.error("打开终端失败:", error);

@@ -3,7 +3,7 @@ import type { ChatStore } from "../../lib/chat/ChatStore";
 import { installHost } from "../../test/host";
 import { ChatController } from "./ChatController";
 import { NO_TASK_NOTICE, SLOW_REPLY_NOTICE, tasksNotice } from "./notices";
-import { flush, freshStore, scriptedClient, until, usePageClock } from "./testing";
+import { flush, freshStore, scriptedClient, until, usePageClock } from "../../test/chat";
 
 let store: ChatStore;
 let gateway: ReturnType<typeof scriptedClient>;

@@ -4,7 +4,7 @@ import { gatewayClient, type GatewayClient } from "../../lib/gateway/GatewayClie
 import { LOOPBACK_HOST } from "../../lib/gateway/constants";
 import type { Attachment } from "../../lib/gateway/types";
 import { isHosted } from "../../lib/host";
-import { invoke } from "../../lib/ipc";
+import { call } from "../../lib/commands";
 import { mergeWorkProcess, userMessageContent } from "./notices";
 import { startPendingNotices } from "./pendingNotices";
 
@@ -37,8 +37,8 @@ export interface ChatControllerDeps {
 const DEFAULT_DEPS: ChatControllerDeps = { store: chatStore, client: gatewayClient };
 
 /** Commands of the page run only inside the desktop host. */
-function hostCommand<T>(command: string): Promise<T> | null {
-  return isHosted() ? invoke<T>(command, {}) : null;
+function hostCommand(command: "get_running_tasks" | "get_orvane_work_process"): Promise<string[]> | null {
+  return isHosted() ? call(command) : null;
 }
 
 /**
@@ -202,7 +202,7 @@ export class ChatController {
 
     const cancelNotices = startPendingNotices({
       show: (notice) => showPending(notice),
-      runningTasks: () => hostCommand<string[]>("get_running_tasks"),
+      runningTasks: () => hostCommand("get_running_tasks"),
     });
     this.cancelNotices = cancelNotices;
     const endNotices = () => {
@@ -272,7 +272,7 @@ export class ChatController {
   private startWorkProcessPoll(): () => void {
     let stopped = false;
     const ask = () => {
-      hostCommand<string[]>("get_orvane_work_process")?.then(
+      hostCommand("get_orvane_work_process")?.then(
         (lines) => {
           if (!stopped) this.update({ workProcess: mergeWorkProcess(this.state.workProcess, lines) });
         },

@@ -6,7 +6,7 @@ import { installHost, type Answers } from "../../test/host";
 import { service } from "../../test/records";
 import { ChatPage } from "./ChatPage";
 import { SLOW_REPLY_NOTICE } from "./notices";
-import { flush, freshStore, scriptedClient, until, untilRendered, usePageClock } from "./testing";
+import { flush, freshStore, scriptedClient, until, untilRendered, usePageClock } from "../../test/chat";
 
 // Counts the renders of each reply's Markdown; the view itself is the real one.
 const markdown = vi.hoisted(() => ({ renders: [] as string[] }));

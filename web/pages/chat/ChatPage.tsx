@@ -1,8 +1,6 @@
 import { useEffect, useRef, useState, useSyncExternalStore } from "react";
 import { Eye, MessagesSquare, Plus, Trash2 } from "lucide-react";
-import { isHosted } from "../../lib/host";
-import { invoke } from "../../lib/ipc";
-import type { ServiceStatus } from "../../lib/types";
+import { useServiceStatus } from "../../lib/useServiceStatus";
 import type { PageId } from "../../navigation";
 import { ChatController } from "./ChatController";
 import { ChatInput } from "./ChatInput";
@@ -22,22 +20,6 @@ function useChatController(workProcessEnabled: boolean) {
   return { controller, state };
 }
 
-function useServiceStatus(): ServiceStatus | null {
-  const [status, setStatus] = useState<ServiceStatus | null>(null);
-  useEffect(() => {
-    if (!isHosted()) return;
-    const poll = () => {
-      invoke<ServiceStatus>("get_service_status")
-        .then(setStatus)
-        .catch(() => {});
-    };
-    poll();
-    const timer = setInterval(poll, CHAT_SERVICE_POLL_MS);
-    return () => clearInterval(timer);
-  }, []);
-  return status;
-}
-
 function logFailure(what: string) {
   return (error: unknown) => console.error(`[Chat] ${what}:`, error);
 }
@@ -45,7 +27,7 @@ function logFailure(what: string) {
 export function ChatPage({ onNavigate }: { onNavigate: (page: PageId) => void }) {
   const [workProcessOn, setWorkProcessOn] = useState(false);
   const { controller, state } = useChatController(workProcessOn);
-  const status = useServiceStatus();
+  const { status } = useServiceStatus(CHAT_SERVICE_POLL_MS);
   const end = useRef<HTMLDivElement>(null);
   const { messages, workProcess, isLoading, isConnecting, error, apiHost, currentConversationId } = state;
   const running = status?.running ?? false;

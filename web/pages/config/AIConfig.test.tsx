@@ -3,7 +3,7 @@ import { describe, expect, it, vi } from "vitest";
 import type { AiConfigOverview, AiTestResult } from "../../lib/types";
 import { deferred, installHost, type Answers } from "../../test/host";
 import { AIConfig } from "./AIConfig";
-import { CATALOGUE, configuredModel, configuredProvider, overview } from "./testRecords";
+import { CATALOGUE, configuredModel, configuredProvider, overview } from "../../test/providerRecords";
 
 const ROUTER = configuredProvider("openrouter", {
   base_url: "https://openrouter.ai/api/v1",

@@ -1,7 +1,8 @@
 import { useCallback, useEffect, useState } from "react";
 import { Plus, Star, Zap } from "lucide-react";
 import { Spinner } from "../../components/Spinner";
-import { errorText, invoke } from "../../lib/ipc";
+import { call } from "../../lib/commands";
+import { errorText } from "../../lib/ipc";
 import { appLogger } from "../../lib/logger";
 import type { AiConfigOverview, AiTestResult, ConfiguredModel, ConfiguredProvider, ProviderPreset } from "../../lib/types";
 import { ProviderCard } from "./ProviderCard";
@@ -28,8 +29,8 @@ export function AIConfig() {
     setLoadError(null);
     try {
       const [catalogue, overview] = await Promise.all([
-        invoke<ProviderPreset[]>("get_official_providers"),
-        invoke<AiConfigOverview>("get_ai_config"),
+        call("get_official_providers"),
+        call("get_ai_config"),
       ]);
       setPresets(catalogue);
       setConfig(overview);
@@ -52,7 +53,7 @@ export function AIConfig() {
     setTestResult(null);
     setTesting(true);
     try {
-      const result = await invoke<AiTestResult>("test_ai_connection");
+      const result = await call("test_ai_connection");
       setTestResult(result);
       if (result.success) appLogger.info(`✅ AI 连接测试成功，延迟: ${result.latency_ms}ms`);
       else appLogger.warn(`❌ AI 连接测试失败: ${result.error}`);
@@ -66,7 +67,7 @@ export function AIConfig() {
 
   const setPrimary = async (model: ConfiguredModel) => {
     try {
-      await invoke("set_primary_model", { modelId: model.full_id });
+      await call("set_primary_model", { modelId: model.full_id });
       appLogger.info(`主模型已设置为: ${model.full_id}`);
       void load();
     } catch (error) {

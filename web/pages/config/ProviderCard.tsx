@@ -1,7 +1,8 @@
 import { useState } from "react";
 import { ChevronDown, Star } from "lucide-react";
 import { Spinner } from "../../components/Spinner";
-import { errorText, invoke } from "../../lib/ipc";
+import { call } from "../../lib/commands";
+import { errorText } from "../../lib/ipc";
 import type { ConfiguredModel, ConfiguredProvider, ProviderPreset } from "../../lib/types";
 import { hasCustomAddress, presetOfProvider } from "./presets";
 
@@ -24,7 +25,7 @@ export function ProviderCard({ provider, officialProviders, onSetPrimary, onRelo
   const remove = async () => {
     setDeleting(true);
     try {
-      await invoke("delete_provider", { providerName: provider.name });
+      await call("delete_provider", { providerName: provider.name });
       setConfirming(false);
       onReload();
     } catch (error) {

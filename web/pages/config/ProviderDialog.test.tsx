@@ -3,7 +3,7 @@ import { describe, expect, it, vi } from "vitest";
 import type { ConfiguredProvider } from "../../lib/types";
 import { installHost, type Answers } from "../../test/host";
 import { ProviderDialog } from "./ProviderDialog";
-import { ANTHROPIC, CATALOGUE, configuredModel, configuredProvider, OPENROUTER } from "./testRecords";
+import { ANTHROPIC, CATALOGUE, configuredModel, configuredProvider, OPENROUTER } from "../../test/providerRecords";
 
 function showDialog(editing: ConfiguredProvider | null = null, answers: Answers = { save_provider: "ok" }) {
   const host = installHost(answers);
@@ -19,7 +19,7 @@ const button = (name: string) =>
 const field = (label: RegExp) => screen.getByLabelText(label) as HTMLInputElement;
 const type = (label: RegExp, value: string) => fireEvent.change(field(label), { target: { value } });
 const choose = (presetName: string) => fireEvent.click(screen.getByText(presetName).closest("button")!);
-const savedArgs = (callsOf: (command: string) => unknown[][]) => callsOf("save_provider").map(([, args]) => args);
+const savedArgs = (callsOf: (command: "save_provider") => unknown[][]) => callsOf("save_provider").map(([, args]) => args);
 
 describe("ProviderDialog adding", () => {
   it("offers the catalogue, then saves a preset with its key and recommended model", async () => {

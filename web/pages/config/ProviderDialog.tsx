@@ -1,6 +1,7 @@
 import { useState } from "react";
 import { Spinner } from "../../components/Spinner";
-import { errorText, invoke } from "../../lib/ipc";
+import { call } from "../../lib/commands";
+import { errorText } from "../../lib/ipc";
 import { appLogger } from "../../lib/logger";
 import type { ConfiguredProvider, ProviderPreset } from "../../lib/types";
 import { ConfigureForm } from "./ConfigureForm";
@@ -48,7 +49,7 @@ export function ProviderDialog({ officialProviders: presets, editingProvider: ed
     if (plan.kind === "confirm") return patch({ error: null, warning: true });
     patch({ error: null, saving: true, warning: false });
     try {
-      await invoke("save_provider", plan.args);
+      await call("save_provider", plan.args);
       appLogger.info(`✓ Provider ${plan.args.providerName} ${editing ? "已更新" : "已保存"}`);
       onSaved();
       onClose();

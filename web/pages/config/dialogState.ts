@@ -1,4 +1,4 @@
-import type { ConfiguredProvider, ModelConfigInput, ProviderPreset } from "../../lib/types";
+import type { ConfiguredProvider, ProviderPreset, SaveProviderArgs } from "../../lib/types";
 import { modelEntries, preselectedModelIds } from "./modelEntries";
 import { hasNameClash, presetOfProvider, suggestedName } from "./presets";
 
@@ -117,15 +117,6 @@ export function applySuggestedName(state: DialogState, presets: readonly Provide
 
 export function canSave(state: DialogState): boolean {
   return !state.saving && state.name !== "" && state.baseUrl !== "" && state.modelIds.length > 0;
-}
-
-export interface SaveProviderArgs {
-  providerName: string;
-  baseUrl: string;
-  /** Null keeps the key already stored under this name. */
-  apiKey: string | null;
-  apiType: string;
-  models: ModelConfigInput[];
 }
 
 export type SavePlan =

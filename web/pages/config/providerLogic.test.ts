@@ -22,7 +22,7 @@ import {
   OPENAI,
   OPENROUTER,
   TWO_RECOMMENDED,
-} from "./testRecords";
+} from "../../test/providerRecords";
 
 describe("preset of a configured provider", () => {
   it.each([

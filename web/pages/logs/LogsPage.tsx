@@ -2,7 +2,7 @@ import { useCallback, useEffect, useState } from "react";
 import { RefreshCw, Terminal, Trash2 } from "lucide-react";
 import { Spinner } from "../../components/Spinner";
 import { isHosted } from "../../lib/host";
-import { invoke } from "../../lib/ipc";
+import { call } from "../../lib/commands";
 import { LogLines } from "./LogLines";
 
 const LOG_LINES = 200;
@@ -20,7 +20,7 @@ export function LogsPage() {
   const load = useCallback(async () => {
     if (isHosted()) {
       try {
-        setLines(await invoke<string[]>("get_logs", { lines: LOG_LINES }));
+        setLines(await call("get_logs", { lines: LOG_LINES }));
       } catch {
         /* keep the old lines */
       }
@@ -39,7 +39,7 @@ export function LogsPage() {
     if (!isHosted()) return;
     setCleaning(true);
     try {
-      await invoke("clean_logs");
+      await call("clean_logs");
       setLines([]);
     } catch {
       /* the lines stay */

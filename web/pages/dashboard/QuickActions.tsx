@@ -1,6 +1,6 @@
 import { Play, RotateCcw, Square, type LucideIcon } from "lucide-react";
-import { Spinner } from "../components/Spinner";
-import { isServiceActionDisabled, type ServiceAction } from "../lib/service";
+import { Spinner } from "../../components/Spinner";
+import { isServiceActionDisabled, type ServiceAction } from "../../lib/service";
 
 interface QuickActionsProps {
   running: boolean;

@@ -1,8 +1,8 @@
 import type { ReactNode } from "react";
 import { CircleArrowUp, CircleCheck, CircleX, Package, Server, Settings, Terminal, type LucideIcon } from "lucide-react";
-import { Spinner } from "../components/Spinner";
-import { TONE_TEXT, type Tone } from "../components/tone";
-import type { EnvironmentStatus, ServiceStatus, UpdateInfo } from "../lib/types";
+import { Spinner } from "../../components/Spinner";
+import { TONE_TEXT, type Tone } from "../../components/tone";
+import type { EnvironmentStatus, ServiceStatus, UpdateInfo } from "../../lib/types";
 
 interface StatusTilesProps {
   env: EnvironmentStatus | null;

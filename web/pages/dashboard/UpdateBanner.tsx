@@ -1,6 +1,6 @@
 import { Download } from "lucide-react";
-import { Spinner } from "../components/Spinner";
-import type { UpdateInfo } from "../lib/types";
+import { Spinner } from "../../components/Spinner";
+import type { UpdateInfo } from "../../lib/types";
 import { Card } from "./Card";
 
 interface UpdateBannerProps {

@@ -1,9 +1,10 @@
 import { useCallback, useEffect, useState } from "react";
 import { Activity, Play, RefreshCw, Wrench } from "lucide-react";
-import { isHosted } from "../lib/host";
-import { invoke } from "../lib/ipc";
-import { SERVICE_ACTION_COMMANDS, SERVICE_POLL_MS, type ServiceAction } from "../lib/service";
-import type { EnvironmentStatus, InstallResult, ServiceStatus, UpdateInfo } from "../lib/types";
+import { isHosted } from "../../lib/host";
+import { call } from "../../lib/commands";
+import { SERVICE_ACTION_COMMANDS, SERVICE_POLL_MS, type ServiceAction } from "../../lib/service";
+import type { EnvironmentStatus, UpdateInfo } from "../../lib/types";
+import { useServiceStatus } from "../../lib/useServiceStatus";
 import { Card } from "./Card";
 import { LogPanel } from "./LogPanel";
 import { QuickActions } from "./QuickActions";
@@ -26,8 +27,7 @@ interface DashboardPageProps {
 }
 
 export function DashboardPage({ envStatus, onSetupComplete }: DashboardPageProps) {
-  const [status, setStatus] = useState<ServiceStatus | null>(null);
-  const [statusLoading, setStatusLoading] = useState(true);
+  const { status, loaded: statusLoaded, refresh } = useServiceStatus(SERVICE_POLL_MS);
   const [acting, setActing] = useState(false);
   const [lines, setLines] = useState<string[]>([]);
   const [expanded, setExpanded] = useState(true);
@@ -39,21 +39,12 @@ export function DashboardPage({ envStatus, onSetupComplete }: DashboardPageProps
   const installed = envStatus?.orvane_installed ?? false;
 
   // Polls and refreshes are silent on failure: the last shown state stays.
-  const refreshStatus = useCallback(async () => {
-    if (isHosted()) {
-      try {
-        setStatus(await invoke<ServiceStatus>("get_service_status"));
-      } catch {
-        /* keep the last status */
-      }
-    }
-    setStatusLoading(false);
-  }, []);
+  const refreshStatus = useCallback(() => refresh().catch(() => {}), [refresh]);
 
   const refreshLogs = useCallback(async () => {
     if (!isHosted()) return;
     try {
-      setLines(await invoke<string[]>("get_logs", { lines: LOG_LINES }));
+      setLines(await call("get_logs", { lines: LOG_LINES }));
     } catch {
       /* keep the last lines */
     }
@@ -63,7 +54,7 @@ export function DashboardPage({ envStatus, onSetupComplete }: DashboardPageProps
     if (!isHosted() || !installed) return;
     setCheckingUpdate(true);
     try {
-      setUpdateInfo(await invoke<UpdateInfo>("check_orvane_update"));
+      setUpdateInfo(await call("check_orvane_update"));
     } catch {
       /* keep the last answer */
     } finally {
@@ -72,20 +63,18 @@ export function DashboardPage({ envStatus, onSetupComplete }: DashboardPageProps
   }, [installed]);
 
   useEffect(() => {
-    void refreshStatus();
     void refreshLogs();
     void checkUpdate();
-    if (!isHosted()) return;
-    const timers = [setInterval(() => void refreshStatus(), SERVICE_POLL_MS)];
-    if (autoRefresh) timers.push(setInterval(() => void refreshLogs(), LOG_POLL_MS));
-    return () => timers.forEach(clearInterval);
-  }, [autoRefresh, refreshStatus, refreshLogs, checkUpdate]);
+    if (!isHosted() || !autoRefresh) return;
+    const timer = setInterval(() => void refreshLogs(), LOG_POLL_MS);
+    return () => clearInterval(timer);
+  }, [autoRefresh, refreshLogs, checkUpdate]);
 
   const runAction = async (action: ServiceAction) => {
     if (!isHosted()) return;
     setActing(true);
     try {
-      await invoke(SERVICE_ACTION_COMMANDS[action]);
+      await call(SERVICE_ACTION_COMMANDS[action]);
       await Promise.all([refreshStatus(), refreshLogs()]);
     } catch (error) {
       console.error(ACTION_FAILURE[action], error);
@@ -98,7 +87,7 @@ export function DashboardPage({ envStatus, onSetupComplete }: DashboardPageProps
     if (!isHosted()) return;
     setUpdating(true);
     try {
-      const result = await invoke<InstallResult>("update_orvane");
+      const result = await call("update_orvane");
       if (result.success) {
         onSetupComplete();
         setUpdateInfo(null);
@@ -128,7 +117,7 @@ export function DashboardPage({ envStatus, onSetupComplete }: DashboardPageProps
           )
         }
       >
-        <StatusTiles env={envStatus} status={status} statusLoading={statusLoading} updateInfo={updateInfo} />
+        <StatusTiles env={envStatus} status={status} statusLoading={!statusLoaded} updateInfo={updateInfo} />
       </Card>
 
       <Card index={2} icon={Play} title="快捷操作">
@@ -141,7 +130,11 @@ export function DashboardPage({ envStatus, onSetupComplete }: DashboardPageProps
           expanded={expanded}
           autoRefresh={autoRefresh}
           onToggleExpanded={() => setExpanded((open) => !open)}
-          onAutoRefreshChange={setAutoRefresh}
+          onAutoRefreshChange={(on) => {
+            // A change of the log poll reads everything again at once.
+            setAutoRefresh(on);
+            void refreshStatus();
+          }}
           onRefresh={() => void refreshLogs()}
         />
       </Card>

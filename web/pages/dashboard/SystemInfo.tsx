@@ -1,4 +1,4 @@
-import type { EnvironmentStatus } from "../lib/types";
+import type { EnvironmentStatus } from "../../lib/types";
 
 export function SystemInfo({ env }: { env: EnvironmentStatus | null }) {
   const rows: Array<[string, string]> = [

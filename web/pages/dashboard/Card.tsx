@@ -1,6 +1,6 @@
 import type { ReactNode } from "react";
 import type { LucideIcon } from "lucide-react";
-import { m } from "../components/motion";
+import { m } from "../../components/motion";
 
 interface CardProps {
   /** Position on the page: cards rise into place one after another. */

@@ -1,6 +1,6 @@
 import { useEffect, useRef } from "react";
 import { ChevronDown, ChevronUp, RefreshCw, Terminal } from "lucide-react";
-import { LOG_LINE_CLASS, logLineColour } from "../lib/logLineColour";
+import { LOG_LINE_CLASS, logLineColour } from "../../lib/logLineColour";
 
 interface LogPanelProps {
   lines: string[];

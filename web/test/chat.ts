@@ -2,10 +2,10 @@ import "fake-indexeddb/auto";
 import { IDBFactory } from "fake-indexeddb";
 import { act } from "@testing-library/react";
 import { vi } from "vitest";
-import { ChatStore } from "../../lib/chat/ChatStore";
-import type { ResolvedHost } from "../../lib/gateway/GatewayClient";
-import type { Attachment, ExchangeCallbacks } from "../../lib/gateway/types";
-import type { ChatControllerDeps } from "./ChatController";
+import { ChatStore } from "../lib/chat/ChatStore";
+import type { ResolvedHost } from "../lib/gateway/GatewayClient";
+import type { Attachment, ExchangeCallbacks } from "../lib/gateway/types";
+import type { ChatControllerDeps } from "../pages/chat/ChatController";
 
 export interface ScriptedExchange {
   host: string;

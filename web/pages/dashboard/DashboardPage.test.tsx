@@ -1,8 +1,8 @@
 import { act, fireEvent, render, screen, within } from "@testing-library/react";
 import { describe, expect, it, vi } from "vitest";
-import type { EnvironmentStatus, ServiceStatus, UpdateInfo } from "../lib/types";
-import { deferred, installHost, type Answers } from "../test/host";
-import { ENV, failed, ok, service, update } from "../test/records";
+import type { EnvironmentStatus, ServiceStatus, UpdateInfo } from "../../lib/types";
+import { deferred, installHost, type Answers } from "../../test/host";
+import { ENV, failed, ok, service, update } from "../../test/records";
 import { DashboardPage } from "./DashboardPage";
 
 const settle = (ms = 0) => act(() => vi.advanceTimersByTimeAsync(ms));
@@ -251,7 +251,7 @@ describe("DashboardPage live log", () => {
 
   it("polls status and log every 30 s; unticking auto-refresh stops the log poll and refreshes at once", async () => {
     const { callsOf } = await showDashboard({ logs: ["x"] });
-    const counts = () => ["get_service_status", "get_logs", "check_orvane_update"].map((c) => callsOf(c).length);
+    const counts = () => (["get_service_status", "get_logs", "check_orvane_update"] as const).map((c) => callsOf(c).length);
     expect(counts()).toEqual([1, 1, 1]);
     await settle(30_000);
     expect(counts()).toEqual([2, 2, 1]);

@@ -1,4 +1,4 @@
-import type { AiConfigOverview, ConfiguredModel, ConfiguredProvider, ProviderPreset, SuggestedModel } from "../../lib/types";
+import type { AiConfigOverview, ConfiguredModel, ConfiguredProvider, ProviderPreset, SuggestedModel } from "../lib/types";
 
 const model = (id: string, name: string, recommended: boolean, context_window = 200000, max_tokens = 8192): SuggestedModel => ({
   id,
