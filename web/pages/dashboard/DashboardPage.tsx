@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useState } from "react";
+import { useCallback, useEffect, useRef, useState } from "react";
 import { Activity, Play, RefreshCw, Wrench } from "lucide-react";
 import { isHosted } from "../../lib/host";
 import { call } from "../../lib/commands";
@@ -69,6 +69,14 @@ export function DashboardPage({ envStatus, onSetupComplete }: DashboardPageProps
     const timer = setInterval(() => void refreshLogs(), LOG_POLL_MS);
     return () => clearInterval(timer);
   }, [autoRefresh, refreshLogs, checkUpdate]);
+
+  // The agent's install state changed under the page: the status is read again with the rest.
+  const shownInstalled = useRef(installed);
+  useEffect(() => {
+    if (shownInstalled.current === installed) return;
+    shownInstalled.current = installed;
+    void refreshStatus();
+  }, [installed, refreshStatus]);
 
   const runAction = async (action: ServiceAction) => {
     if (!isHosted()) return;
