@@ -9,6 +9,7 @@
 
 #include "commands/config/config_yaml.hpp"
 #include "commands/config/yaml_core_schema.hpp"
+#include "commands/config/yaml_document_survey.hpp"
 #include "utils/text.hpp"
 
 namespace orvane_manager::commands::config {
@@ -168,16 +169,19 @@ Result<T> read_value(const YAML::Node& node, const std::string& path) {
 }  // namespace
 
 Result<OrvaneConfig> parse_config_yaml(std::string_view text) {
-    std::vector<YAML::Node> documents;
+    YAML::Node document;
     try {
-        documents = YAML::LoadAll(std::string(text));
+        // Not YAML::LoadAll: it loops for ever on a document that yaml-cpp reads without
+        // consuming it (a "," where a node should start), and it builds every document first.
+        if (auto surveyed = yaml::survey_documents(text, yaml::expansion_budget(text.size())); !surveyed)
+            return fail(std::move(surveyed.error()));
+        document = YAML::Load(std::string(text));
     } catch (const YAML::Exception& e) {
         if (e.mark.is_null()) return fail(e.msg);
         return fail(fmt::format("{} at line {} column {}", e.msg, e.mark.line + 1, e.mark.column + 1));
     }
-    if (documents.size() > 1) return fail("deserializing from YAML containing more than one document is not supported");
-    if (documents.empty() || documents.front().IsNull()) return OrvaneConfig{};
-    return read_record<OrvaneConfig>(documents.front(), "");
+    if (document.IsNull()) return OrvaneConfig{};
+    return read_record<OrvaneConfig>(document, "");
 }
 
 }  // namespace orvane_manager::commands::config
