@@ -24,8 +24,7 @@ cmake --build "$build_dir" --target fuzz
 flock -u 9
 
 if [ "$target" = all ]; then
-  # FUZZ_SKIP: targets left out of "all" (names separated by blanks).
-  mapfile -t targets < <(grep -vxF -f <(printf '%s\n' ${FUZZ_SKIP:-} "") "$build_dir/fuzz-targets.txt")
+  mapfile -t targets <"$build_dir/fuzz-targets.txt"
 else
   grep -qx "$target" "$build_dir/fuzz-targets.txt" || { echo "no fuzz target $target" >&2; exit 2; }
   targets=("$target")
