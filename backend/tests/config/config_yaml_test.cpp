@@ -149,6 +149,8 @@ TEST(ConfigYaml, HostileDocumentsAreRefusedWithoutExhaustingTheReader) {
         // a "," where a node should start: yaml-cpp read it as empty documents without end
         {",odel:\n  default: openrouter/anthropic/claude-sonnet-4\n", "did not find expected node content at line 1 column 1"},
         {"---\n,\n", "did not find expected node content at line 2 column 1"},
+        // yaml-cpp took a NUL in a plain scalar for an escape: "\0N" read as a lone 0x85 byte
+        {std::string("skills:\n  enabled: we\0N4\n", 25), "control characters are not allowed at line 2 column 14"},
         {laughs, "repetition limit exceeded at line "},
         {"mcp_servers: &all\n  again: *all\n", "recursive alias at line 2 column 10"},
         {"skills: &s [a, [b, *s]]\n", "recursive alias at line 1 column 20"},
@@ -190,6 +192,7 @@ std::vector<std::string> awkward_texts() {
         "|",       ">",         "%x",         "@x",        "`x`",       "...",      "---",       "-",
         "0x1F",    "0o17",      "1_000",      "1:30",      "2001-12-14", ".inf",    "-.5",       "+1",
         "NULL",    "Off",       "=",          "<<",        "a\tb\nc",   "\xef\xbb\xbf" "bom", "line\xe2\x80\xa8sep", "trail  ",
+        std::string("nul\0N", 5),
     };
     // Random texts over an alphabet of awkward characters.
     std::mt19937 rng(20240601);
