@@ -36,7 +36,10 @@ run_one() {
   local corpus="$build_dir/corpus/$name" crashes="$build_dir/crashes/$name" log="$build_dir/logs/$name.log"
   mkdir -p "$corpus" "$crashes" "$(dirname "$log")"
   local status=0
-  ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}" UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}" \
+  # A 16 MB quarantine instead of ASan's 256 MB: a use after free within one input still lands
+  # in it, and runs no longer spend most of their time on fresh pages (skills_tables ran 2.5
+  # times faster).
+  ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:quarantine_size_mb=16}" UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}" \
     "$build_dir/bin/fuzz_$name" -max_total_time="$seconds" -print_final_stats=1 -timeout=10 \
     -artifact_prefix="$crashes/" "$@" "$corpus" "backend/fuzz/corpus/$name" >"$log" 2>&1 || status=$?
   local runs found
