@@ -44,9 +44,7 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   run ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE '^(hostile|durability)$'
 
 step "fuzz targets (20 s each)"
-# config_yaml has an open finding (a small file that makes the reader exhaust its memory); it
-# runs by hand with scripts/fuzz.sh until that is mended, so the bounded step stays repeatable.
-FUZZ_SKIP=config_yaml run nice scripts/fuzz.sh all 20
+run nice scripts/fuzz.sh all 20
 
 if [ -d testbed/tests ]; then
   step "testbed stand-ins"

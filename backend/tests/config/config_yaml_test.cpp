@@ -3,6 +3,8 @@
 
 #include <random>
 
+#include <fmt/format.h>
+
 #include <unistd.h>
 
 #include <filesystem>
@@ -132,6 +134,42 @@ TEST(ConfigYaml, ReadingRules) {
     }
 }
 
+TEST(ConfigYaml, HostileDocumentsAreRefusedWithoutExhaustingTheReader) {
+    // Nine levels of tenfold aliases: a few hundred bytes that expand to a billion texts.
+    std::string laughs = "skills:\n  l0: &l0 [lol, lol, lol, lol, lol, lol, lol, lol, lol, lol]\n";
+    for (int level = 1; level <= 9; ++level) {
+        laughs += fmt::format("  l{}: &l{} [", level, level);
+        for (int i = 0; i < 10; ++i) laughs += fmt::format("{}*l{}", i ? ", " : "", level - 1);
+        laughs += "]\n";
+    }
+    const struct {
+        std::string yaml;
+        const char* error;  // the message, or its start where it ends with "at line "
+    } cases[] = {
+        // a "," where a node should start: yaml-cpp read it as empty documents without end
+        {",odel:\n  default: openrouter/anthropic/claude-sonnet-4\n", "did not find expected node content at line 1 column 1"},
+        {"---\n,\n", "did not find expected node content at line 2 column 1"},
+        // yaml-cpp took a NUL in a plain scalar for an escape: "\0N" read as a lone 0x85 byte
+        {std::string("skills:\n  enabled: we\0N4\n", 25), "control characters are not allowed at line 2 column 14"},
+        {laughs, "repetition limit exceeded at line "},
+        {"mcp_servers: &all\n  again: *all\n", "recursive alias at line 2 column 10"},
+        {"skills: &s [a, [b, *s]]\n", "recursive alias at line 1 column 20"},
+    };
+    for (const auto& c : cases) {
+        const std::string expected = std::string("error: ") + c.error;
+        const auto answer = answer_of_yaml(c.yaml);
+        EXPECT_EQ(expected.ends_with(' ') ? answer.substr(0, expected.size()) : answer, expected) << c.yaml;
+    }
+
+    // Ordinary sharing: one anchored block used by every server, and a text used many times.
+    std::string shared = "x: &env {PATH: /usr/bin, HOME: /home/u, TOKEN: &t abcdefghijklmnopqrstuvwxyz}\nmcp_servers:\n";
+    for (int i = 0; i < 200; ++i) shared += fmt::format("  s{}: {{command: npx, env: *env, token: *t}}\n", i);
+    const auto config = parse_config_yaml(shared);
+    ASSERT_TRUE(config) << config.error();
+    EXPECT_EQ(config->mcp_servers->size(), 200u);
+    EXPECT_EQ((*config->mcp_servers)["s199"]["env"]["TOKEN"], "abcdefghijklmnopqrstuvwxyz");
+}
+
 TEST(ConfigYaml, TextsThatWouldReadAsSomethingElseAreQuoted) {
     const std::pair<const char*, const char*> cases[] = {
         {"180", "'180'"},   {"true", "'true'"},   {"null", "'null'"}, {"", "''"},
@@ -154,6 +192,7 @@ std::vector<std::string> awkward_texts() {
         "|",       ">",         "%x",         "@x",        "`x`",       "...",      "---",       "-",
         "0x1F",    "0o17",      "1_000",      "1:30",      "2001-12-14", ".inf",    "-.5",       "+1",
         "NULL",    "Off",       "=",          "<<",        "a\tb\nc",   "\xef\xbb\xbf" "bom", "line\xe2\x80\xa8sep", "trail  ",
+        std::string("nul\0N", 5),
     };
     // Random texts over an alphabet of awkward characters.
     std::mt19937 rng(20240601);

@@ -1,6 +1,7 @@
 // Reading "config.yaml" into the record with yaml-cpp. yaml-cpp leaves duplicate keys visible
 // when iterating and marks quoted scalars with the tag "!"; the core-schema resolution of
 // plain scalars is ours (yaml_core_schema).
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -9,6 +10,7 @@
 
 #include "commands/config/config_yaml.hpp"
 #include "commands/config/yaml_core_schema.hpp"
+#include "commands/config/yaml_document_survey.hpp"
 #include "utils/text.hpp"
 
 namespace orvane_manager::commands::config {
@@ -165,19 +167,35 @@ Result<T> read_value(const YAML::Node& node, const std::string& path) {
     else return read_record<T>(node, path);
 }
 
+// yaml-cpp takes a NUL byte in a plain scalar for an escape ("\0N" reads as a lone 0x85 byte,
+// not even UTF-8); YAML allows no NUL in a file at all, so the file is refused.
+Result<void> refuse_nul(std::string_view text) {
+    const auto nul = text.find('\0');
+    if (nul == std::string_view::npos) return {};
+    const auto line_start = text.rfind('\n', nul) + 1;  // npos + 1 is 0
+    const auto before = text.substr(line_start, nul - line_start);
+    const auto line = std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(nul), '\n') + 1;
+    const auto column = std::count_if(before.begin(), before.end(), [](char c) { return (c & 0xC0) != 0x80; }) + 1;
+    return fail(fmt::format("control characters are not allowed at line {} column {}", line, column));
+}
+
 }  // namespace
 
 Result<OrvaneConfig> parse_config_yaml(std::string_view text) {
-    std::vector<YAML::Node> documents;
+    YAML::Node document;
     try {
-        documents = YAML::LoadAll(std::string(text));
+        // Not YAML::LoadAll: it loops for ever on a document that yaml-cpp reads without
+        // consuming it (a "," where a node should start), and it builds every document first.
+        if (auto clean = refuse_nul(text); !clean) return fail(std::move(clean.error()));
+        if (auto surveyed = yaml::survey_documents(text, yaml::expansion_budget(text.size())); !surveyed)
+            return fail(std::move(surveyed.error()));
+        document = YAML::Load(std::string(text));
     } catch (const YAML::Exception& e) {
         if (e.mark.is_null()) return fail(e.msg);
         return fail(fmt::format("{} at line {} column {}", e.msg, e.mark.line + 1, e.mark.column + 1));
     }
-    if (documents.size() > 1) return fail("deserializing from YAML containing more than one document is not supported");
-    if (documents.empty() || documents.front().IsNull()) return OrvaneConfig{};
-    return read_record<OrvaneConfig>(documents.front(), "");
+    if (document.IsNull()) return OrvaneConfig{};
+    return read_record<OrvaneConfig>(document, "");
 }
 
 }  // namespace orvane_manager::commands::config
