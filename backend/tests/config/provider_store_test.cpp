@@ -38,7 +38,7 @@ TEST(ProviderStore, KeysAreMaskedByBytes) {
     };
     for (const auto& [key, masked] : cases) {
         const auto m = mask_key(&key);
-        EXPECT_EQ(m ? Json(*m) : Json(nullptr), masked) << key;
+        EXPECT_EQ(Json(m), masked) << key;
     }
     EXPECT_EQ(mask_key(nullptr), std::nullopt);
     EXPECT_EQ(mask_key(&cases[0].first)->size(), 11u);

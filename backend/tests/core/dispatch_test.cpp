@@ -27,7 +27,7 @@ struct Probe {
                arg::optional_u32("lines"));
         d.sync("two", [](std::string a, bool b) { return OrderedJson::array({a, b}); }, arg::text("providerName"),
                arg::boolean("enabled"));
-        d.sync("maybe", [](std::optional<std::string> s) { return s ? OrderedJson(*s) : OrderedJson(nullptr); },
+        d.sync("maybe", [](std::optional<std::string> s) { return OrderedJson(s); },
                arg::optional_text("apiKey"));
         d.sync("anything", [](Json v) { return OrderedJson::parse(v.dump()); }, arg::any("config"));
         d.sync("fails", []() -> core::Reply { return fail("启动失败: boom"); });

@@ -15,11 +15,6 @@ SuggestedModel model(std::string id, std::string name, std::string description, 
 constexpr const char* kAnthropic = "anthropic-messages";
 constexpr const char* kOpenAi = "openai-completions";
 
-template <class T>
-OrderedJson optional_json(const std::optional<T>& v) {
-    return v ? OrderedJson(*v) : OrderedJson(nullptr);
-}
-
 }  // namespace
 
 std::vector<ProviderPreset> official_provider_presets() {
@@ -74,9 +69,9 @@ OrderedJson preset_to_json(const ProviderPreset& p) {
         OrderedJson j = OrderedJson::object();
         j["id"] = m.id;
         j["name"] = m.name;
-        j["description"] = optional_json(m.description);
-        j["context_window"] = optional_json(m.context_window);
-        j["max_tokens"] = optional_json(m.max_tokens);
+        j["description"] = m.description;
+        j["context_window"] = m.context_window;
+        j["max_tokens"] = m.max_tokens;
         j["recommended"] = m.recommended;
         models.push_back(std::move(j));
     }
@@ -84,11 +79,11 @@ OrderedJson preset_to_json(const ProviderPreset& p) {
     j["id"] = p.id;
     j["name"] = p.name;
     j["icon"] = p.icon;
-    j["default_base_url"] = optional_json(p.default_base_url);
+    j["default_base_url"] = p.default_base_url;
     j["api_type"] = p.api_type;
     j["suggested_models"] = std::move(models);
     j["requires_api_key"] = p.requires_api_key;
-    j["docs_url"] = optional_json(p.docs_url);
+    j["docs_url"] = p.docs_url;
     return j;
 }
 
@@ -98,7 +93,7 @@ OrderedJson preset_summary(const ProviderPreset& p) {
     OrderedJson j = OrderedJson::object();
     j["name"] = p.id;
     j["api_key"] = nullptr;
-    j["base_url"] = optional_json(p.default_base_url);
+    j["base_url"] = p.default_base_url;
     j["models"] = std::move(ids);
     return j;
 }

@@ -109,7 +109,7 @@ std::optional<ChannelConfig> record_from_values(const Platform& platform,
         auto value = i < values.size() ? values[i] : std::nullopt;
         if (!value && slot.fallback) value = std::string(*slot.fallback);
         if (slot.field) config.*slot.field = std::move(value);
-        else extras[std::string(slot.member)] = value ? Json(*value) : Json(nullptr);
+        else extras[std::string(slot.member)] = value;
     }
     if (!extras.empty()) config.additional_config = std::move(extras);
     return config;
