@@ -241,4 +241,28 @@ unsigned processor_count() {
     return info.dwNumberOfProcessors;
 }
 
+std::tm local_time(std::time_t seconds) {
+    std::tm local{};
+    localtime_s(&local, &seconds);
+    return local;
+}
+
+namespace {
+
+DWORD WINAPI run_body(LPVOID body) {
+    (*static_cast<const std::function<void()>*>(body))();
+    return 0;
+}
+
+}  // namespace
+
+bool run_with_stack(std::size_t stack_size, const std::function<void()>& body) {
+    HANDLE thread = CreateThread(nullptr, stack_size, run_body, const_cast<std::function<void()>*>(&body),
+                                 STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+    if (!thread) return false;
+    WaitForSingleObject(thread, INFINITE);
+    CloseHandle(thread);
+    return true;
+}
+
 }  // namespace orvane_manager::platform
