@@ -42,13 +42,11 @@ struct Session {
 // addresses (never one starting with "-") get here.
 Result<void> open_in_browser(const std::string& url) {
     gchar* argv[] = {const_cast<gchar*>("xdg-open"), const_cast<gchar*>(url.c_str()), nullptr};
-    GError* error = nullptr;
+    g_autoptr(GError) error = nullptr;
     const auto flags = static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_STDOUT_TO_DEV_NULL |
                                                 G_SPAWN_STDERR_TO_DEV_NULL);
     if (g_spawn_async(nullptr, argv, nullptr, flags, nullptr, nullptr, nullptr, &error)) return {};
-    std::string message = error ? error->message : "cannot open " + url;
-    if (error) g_error_free(error);
-    return fail(std::move(message));
+    return fail(error ? error->message : "cannot open " + url);
 }
 
 // Links, new-window requests and drops: the page's own addresses load in place, anything
@@ -99,10 +97,9 @@ WebKitWebView* on_create_automation_view(WebKitAutomationSession*, gpointer data
 
 void on_automation_started(WebKitWebContext*, WebKitAutomationSession* automation, gpointer data) {
     auto& session = *static_cast<Session*>(data);
-    WebKitApplicationInfo* info = webkit_application_info_new();
+    g_autoptr(WebKitApplicationInfo) info = webkit_application_info_new();
     webkit_application_info_set_name(info, std::string(session.context->identity.package_name).c_str());
     webkit_automation_session_set_application_info(automation, info);
-    webkit_application_info_unref(info);
     g_signal_connect(automation, "create-web-view", G_CALLBACK(on_create_automation_view), &session);
 }
 #endif
@@ -112,10 +109,11 @@ gboolean on_script_message(WebKitUserContentManager*, JSCValue* value, WebKitScr
     auto& session = *static_cast<Session*>(data);
     JSCContext* js = JSC_CONTEXT(g_object_ref(jsc_value_get_context(value)));
     webkit_script_message_reply_ref(reply);
+    // Called once, on the main loop; the references end there rather than with the last copy of
+    // this function, which may be on a worker thread.
     auto respond = [js, reply](std::string text) {
-        JSCValue* answer = jsc_value_new_string(js, text.c_str());
+        g_autoptr(JSCValue) answer = jsc_value_new_string(js, text.c_str());
         webkit_script_message_reply_return_value(reply, answer);
-        g_object_unref(answer);
         g_object_unref(js);
         webkit_script_message_reply_unref(reply);
     };
@@ -125,9 +123,8 @@ gboolean on_script_message(WebKitUserContentManager*, JSCValue* value, WebKitScr
         gtk::post_to_main([respond] { respond(encode_answer(core::Answer::rejected("this page may not use the host"))); });
         return TRUE;
     }
-    char* text = jsc_value_is_string(value) ? jsc_value_to_string(value) : nullptr;
+    g_autofree char* text = jsc_value_is_string(value) ? jsc_value_to_string(value) : nullptr;
     const std::string message = text ? text : "";
-    g_free(text);
     session.bridge->handle(message, respond);
     return TRUE;
 }
@@ -147,15 +144,14 @@ WebKitWebView* make_web_view(Session& session) {
     g_signal_connect(web_context, "automation-started", G_CALLBACK(on_automation_started), &session);
 #endif
 
-    WebKitUserContentManager* content = webkit_user_content_manager_new();
+    g_autoptr(WebKitUserContentManager) content = webkit_user_content_manager_new();
     const std::string script = host_script(window_transport());
     const std::string own_pages = page_pattern_of(context.start_url);
     const char* allow[] = {own_pages.c_str(), nullptr};
-    WebKitUserScript* user_script =
+    g_autoptr(WebKitUserScript) user_script =
         webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr);
     webkit_user_content_manager_add_script(content, user_script);
-    webkit_user_script_unref(user_script);
 
     const std::string handler(kMessageHandler);
     g_signal_connect(content, ("script-message-with-reply-received::" + handler).c_str(),
@@ -165,7 +161,6 @@ WebKitWebView* make_web_view(Session& session) {
     auto* web_view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context,
                                                   "user-content-manager", content, "is-controlled-by-automation",
                                                   static_cast<gboolean>(ORVANE_WINDOW_AUTOMATION), nullptr));
-    g_object_unref(content);
     g_signal_connect(web_view, "decide-policy", G_CALLBACK(on_decide_policy), &session);
     g_signal_connect(web_view, "create", G_CALLBACK(on_create_web_view), &session);
     g_signal_connect(web_view, "close", G_CALLBACK(on_web_view_close), &session);
@@ -197,9 +192,8 @@ GtkWidget* make_window(const Context& context) {
     if (w.maximized) gtk_window_maximize(window);
     if (w.fullscreen) gtk_window_fullscreen(window);
 
-    GdkPixbuf* icon = icon_pixbuf(context.icon);
+    g_autoptr(GdkPixbuf) icon = icon_pixbuf(context.icon);
     gtk_window_set_icon(window, icon);
-    g_object_unref(icon);
     return widget;
 }
 
