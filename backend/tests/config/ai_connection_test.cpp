@@ -25,9 +25,9 @@ struct Endpoint {
         Json args = {{"providerName", provider}, {"baseUrl", url}, {"apiKey", key}, {"apiType", "openai-completions"},
                      {"models", {{{"id", model}, {"name", model}, {"input", Json::array()}}}}};
         const auto saved = call("save_provider", args);
-        ASSERT_TRUE(saved.ok) << saved.error;
+        ASSERT_TRUE(answered(saved));
         const auto chosen = call("set_primary_model", {{"modelId", provider + "/" + model}});
-        ASSERT_TRUE(chosen.ok) << chosen.error;
+        ASSERT_TRUE(answered(chosen));
     }
 };
 
@@ -48,13 +48,13 @@ TEST(AiConnection, FromAnEmptyAgentHomeToASuccessfulTest) {
     EXPECT_EQ(store["models"]["providers"]["openai"]["apiKey"], "sk-openai-0123456789");
 
     const auto overview = e.call("get_ai_config");
-    ASSERT_TRUE(overview.ok) << overview.error;
+    ASSERT_TRUE(answered(overview));
     EXPECT_EQ(overview.value["configured_providers"][0]["api_key_masked"], "sk-o...6789");
     EXPECT_EQ(overview.value["configured_providers"][0]["models"][0]["is_primary"], true);
 
     // The key stands under the variable of the "openrouter" kind; the test finds it there.
     const auto tested = e.call("test_ai_connection");
-    ASSERT_TRUE(tested.ok) << tested.error;
+    ASSERT_TRUE(answered(tested));
     EXPECT_EQ(tested.value["success"], true) << tested.raw;
     EXPECT_EQ(tested.value["provider"], "openrouter");
     EXPECT_EQ(tested.value["model"], "gpt-4o");
@@ -71,14 +71,14 @@ TEST(AiConnection, RefusedKeyUnsupportedModelAndNoKey) {
 
     e.mode("invalid_key");
     auto r = e.call("test_ai_connection");
-    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(answered(r));
     EXPECT_EQ(r.value["success"], false);
     EXPECT_EQ(r.value["error"], "API Key invalid or expired");
     EXPECT_EQ(r.value["provider"], "custom");
 
     e.mode("unsupported_model");
     r = e.call("test_ai_connection");
-    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(answered(r));
     EXPECT_EQ(r.value["error"], "模型 \"deepseek-chat\" 不支持，请更换有效模型");
     EXPECT_EQ(r.value["success"], false);
 
@@ -86,7 +86,7 @@ TEST(AiConnection, RefusedKeyUnsupportedModelAndNoKey) {
     e.mode("ok");
     write_file(e.home() / ".env", "# OPENAI_API_KEY=sk-commented\nOTHER=1\n");
     r = e.call("test_ai_connection");
-    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(answered(r));
     EXPECT_EQ(r.value, Json::parse(R"({"success":false,"provider":"unknown","model":"unknown","response":null,"error":"API Key not configured","latency_ms":null})"));
     EXPECT_EQ(read_file("/tmp/orvane_test_ai.py").substr(0, 11), "\nimport os\n");
 }
@@ -105,7 +105,7 @@ TEST(AiConnection, TheTemplatesPlaceholderIsNoKey) {
     for (const char* env : {"OPENAI_API_KEY=your_key_here\n", "OPENROUTER_API_KEY=your_key_here\nOPENAI_API_KEY=your_key_here\n"}) {
         write_file(e.home() / ".env", env);
         const auto r = e.call("test_ai_connection");
-        ASSERT_TRUE(r.ok) << r.error;
+        ASSERT_TRUE(answered(r));
         EXPECT_EQ(r.value["success"], false) << env;
         EXPECT_EQ(r.value["error"], "API Key not configured") << env;
     }

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "config/example_config.hpp"
 #include "config/initial_template.hpp"
 #include "support/testbed.hpp"
 
@@ -10,9 +11,6 @@ using namespace orvane_test;
 using orvane_manager::Json;
 
 namespace {
-
-const char* kAllUnset =
-    R"({"model":null,"terminal":null,"memory":null,"display":null,"tts":null,"stt":null,"mcp_servers":null,"skills":null})";
 
 // The file that the initial configuration writes.
 struct ConfigFile {
@@ -27,40 +25,15 @@ struct ConfigFile {
 
 TEST(ConfigCommands, TheExampleIsWrittenExactlyAndReadsBack) {
     ConfigFile cfg;
-    const auto saved = cfg.save(
-        R"({"model": {"default": "openrouter/anthropic/claude-sonnet-4", "provider": "openrouter", "context_length": 200000}, "memory": {"memory_enabled": true, "memory_char_limit": 2200}, "stt": {"provider": "local"}, "mcp_servers": {"filesystem": {"command": "npx", "args": ["stdio"]}}, "skills": ["web", "terminal"]})");
-    ASSERT_TRUE(saved.ok) << saved.error;
+    const auto saved = cfg.save(kExampleArgument);
+    ASSERT_TRUE(answered(saved));
     EXPECT_EQ(saved.value, "配置已保存");
     EXPECT_TRUE(std::filesystem::is_directory(cfg.home() / "logs")) << "the agent home and its logs folder are created";
-    EXPECT_EQ(read_file(cfg.path()), R"(model:
-  default: openrouter/anthropic/claude-sonnet-4
-  provider: openrouter
-  base_url: null
-  context_length: 200000
-terminal: null
-memory:
-  memory_enabled: true
-  user_profile_enabled: null
-  memory_char_limit: 2200
-  user_char_limit: null
-display: null
-tts: null
-stt:
-  provider: local
-mcp_servers:
-  filesystem:
-    args:
-    - stdio
-    command: npx
-skills:
-- web
-- terminal
-
-)");
+    EXPECT_EQ(read_file(cfg.path()), std::string(kExampleYaml) + "\n");
     const auto got = cfg.get();
-    ASSERT_TRUE(got.ok) << got.error;
+    ASSERT_TRUE(answered(got));
     EXPECT_EQ(got.raw.substr(0, got.raw.find('\n')),
-              R"({"ok":{"model":{"default":"openrouter/anthropic/claude-sonnet-4","provider":"openrouter","base_url":null,"context_length":200000},"terminal":null,"memory":{"memory_enabled":true,"user_profile_enabled":null,"memory_char_limit":2200,"user_char_limit":null},"display":null,"tts":null,"stt":{"provider":"local"},"mcp_servers":{"filesystem":{"args":["stdio"],"command":"npx"}},"skills":["web","terminal"]}})");
+              R"({"ok":)" + std::string(kExampleAnswer) + "}");
     // The write went through a temporary file beside the target; none is left behind.
     for (const auto& entry : std::filesystem::directory_iterator(cfg.home()))
         EXPECT_FALSE(entry.path().filename().string().starts_with(".config.yaml")) << entry.path();
@@ -81,7 +54,7 @@ TEST(ConfigCommands, TheInitialTemplateReadsAndLosesItsExtraKeysWhenSavedBack) {
     ConfigFile cfg;
     write_file(cfg.path(), kInitialTemplate);
     const auto got = cfg.get();
-    ASSERT_TRUE(got.ok) << got.error;
+    ASSERT_TRUE(answered(got));
     EXPECT_EQ(got.value, Json::parse(R"({"model":{"default":"openrouter/anthropic/claude-sonnet-4","provider":"openrouter","base_url":null,"context_length":null},
         "terminal":{"backend":"local","cwd":"/mnt/c/Users/Administrator","timeout":180,"docker_image":null},
         "memory":{"memory_enabled":true,"user_profile_enabled":true,"memory_char_limit":2200,"user_char_limit":1375},
@@ -101,12 +74,12 @@ TEST(ConfigCommands, AwkwardTextsSurviveTheFile) {
                          {"terminal", {{"cwd", "line one\nline two\n"}, {"backend", "null"}}},
                          {"display", {{"tool_progress", "it's $HOME `x` \\ \"q\"\nEOF\n"}}}};
     const auto saved = cfg.save(config.dump());
-    ASSERT_TRUE(saved.ok) << saved.error;
+    ASSERT_TRUE(answered(saved));
     const auto written = read_file(cfg.path());
     EXPECT_NE(written.find("  default: '180'\n  provider: 'true'\n  base_url: ''\n"), std::string::npos) << written;
     EXPECT_NE(written.find("  cwd: |\n    line one\n    line two\n"), std::string::npos) << written;
     const auto got = cfg.get();
-    ASSERT_TRUE(got.ok) << got.error;
+    ASSERT_TRUE(answered(got));
     EXPECT_EQ(got.value["model"]["default"], "180");
     EXPECT_EQ(got.value["model"]["base_url"], "");
     EXPECT_EQ(got.value["terminal"]["cwd"], "line one\nline two\n");
@@ -173,7 +146,7 @@ TEST(ConfigCommands, WholeFileWritesKeepTheModeAndWriteThroughASymlink) {
         }
         ASSERT_TRUE(cfg.save(R"({"tts": {"provider": "edge"}})").ok);
         const auto saved = cfg.tb.invoke("save_provider", R"({"providerName":"p","baseUrl":"u","apiType":"t","models":[]})");
-        ASSERT_TRUE(saved.ok) << saved.error;
+        ASSERT_TRUE(answered(saved));
         ASSERT_TRUE(cfg.tb.invoke("save_env_value", R"({"key":"A","value":"new"})").ok);
         for (const char* name : {"config.yaml", "orvane.json", ".env"}) {
             EXPECT_TRUE(fs::is_symlink(cfg.home() / name)) << name << " is still a link";
@@ -195,7 +168,7 @@ TEST(ConfigCommands, EveryTextReadsBackThroughTheHereDocument) {
                                Json::object({{long_key, "v"}}), Json::object({{"k", "a\n\n"}})}) {
         const Json config = {{"skills", skills}};
         const auto saved = cfg.save(config.dump());
-        ASSERT_TRUE(saved.ok) << saved.error;
+        ASSERT_TRUE(answered(saved));
         for (int round = 0; round < 2; ++round) {
             const auto got = cfg.get();
             ASSERT_TRUE(got.ok) << got.error << "\n" << read_file(cfg.path());
@@ -228,7 +201,7 @@ TEST(ConfigCommands, ARecordFieldGivenTwiceIsRefused) {
     // Keys the record does not declare may repeat; inside a free value the later one counts.
     const auto saved = cfg.tb.invoke(
         "save_config", R"({"config":{"extra":1,"extra":2,"mcp_servers":{"a":1,"a":2},"model":{"x":1,"x":2,"default":"d"}}})");
-    ASSERT_TRUE(saved.ok) << saved.error;
+    ASSERT_TRUE(answered(saved));
     const auto got = cfg.get();
     EXPECT_EQ(got.value["mcp_servers"], Json::parse(R"({"a":2})"));
     EXPECT_EQ(got.value["model"]["default"], "d");

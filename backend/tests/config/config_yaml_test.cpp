@@ -12,46 +12,13 @@
 
 #include "commands/config/config_json.hpp"
 #include "commands/config/config_yaml.hpp"
+#include "config/example_config.hpp"
 #include "utils/text.hpp"
 
 using namespace orvane_manager;
 using namespace orvane_manager::commands::config;
 
 namespace {
-
-const char* kExampleArgument =
-    R"({"model": {"default": "openrouter/anthropic/claude-sonnet-4", "provider": "openrouter", "context_length": 200000}, "memory": {"memory_enabled": true, "memory_char_limit": 2200}, "stt": {"provider": "local"}, "mcp_servers": {"filesystem": {"command": "npx", "args": ["stdio"]}}, "skills": ["web", "terminal"]})";
-
-const char* kExampleYaml = R"(model:
-  default: openrouter/anthropic/claude-sonnet-4
-  provider: openrouter
-  base_url: null
-  context_length: 200000
-terminal: null
-memory:
-  memory_enabled: true
-  user_profile_enabled: null
-  memory_char_limit: 2200
-  user_char_limit: null
-display: null
-tts: null
-stt:
-  provider: local
-mcp_servers:
-  filesystem:
-    args:
-    - stdio
-    command: npx
-skills:
-- web
-- terminal
-)";
-
-const char* kExampleAnswer =
-    R"({"model":{"default":"openrouter/anthropic/claude-sonnet-4","provider":"openrouter","base_url":null,"context_length":200000},"terminal":null,"memory":{"memory_enabled":true,"user_profile_enabled":null,"memory_char_limit":2200,"user_char_limit":null},"display":null,"tts":null,"stt":{"provider":"local"},"mcp_servers":{"filesystem":{"args":["stdio"],"command":"npx"}},"skills":["web","terminal"]})";
-
-const char* kAllUnset =
-    R"({"model":null,"terminal":null,"memory":null,"display":null,"tts":null,"stt":null,"mcp_servers":null,"skills":null})";
 
 std::string answer_of_yaml(const std::string& yaml) {
     auto config = parse_config_yaml(yaml);

@@ -37,7 +37,7 @@ TEST(EnvValue, ReadingMatchesTheFirstExactSettingLine) {
     };
     for (const auto& [key, expected] : cases) {
         const auto r = env.get(key);
-        ASSERT_TRUE(r.ok) << r.error;
+        ASSERT_TRUE(answered(r));
         EXPECT_EQ(r.value, expected) << key;
     }
 }
@@ -61,7 +61,7 @@ TEST(EnvValue, SavingReplacesEveryLineOfTheKeyOrAppendsOne) {
         if (!c.before.empty()) env.put(c.before);
         else std::filesystem::create_directories(env.path().parent_path());
         const auto r = env.save(c.key, c.value);
-        ASSERT_TRUE(r.ok) << r.error;
+        ASSERT_TRUE(answered(r));
         EXPECT_EQ(r.value, "环境变量已保存");
         EXPECT_EQ(env.content(), c.after) << c.before;
         const auto perms = std::filesystem::status(env.path()).permissions();
@@ -132,7 +132,7 @@ TEST(EnvValue, AChmodThatFailsAfterTheWriteIsOnlyAWarning) {
     std::filesystem::permissions(chmod, std::filesystem::perms::owner_all);
     for (const char* value : {"first", "second"}) {  // appended, then replaced
         const auto r = env.save("A", value);
-        ASSERT_TRUE(r.ok) << r.error;
+        ASSERT_TRUE(answered(r));
         EXPECT_EQ(r.value, "环境变量已保存");
         EXPECT_EQ(env.content(), std::string("B=2\nA=") + value + "\n");
     }

@@ -39,7 +39,7 @@ const Json kAbsent = Json(Json::value_t::discarded);
 TEST(ProviderCommands, AFirstSaveCreatesTheStore) {
     Agent a;
     const auto r = a.save("anthropic", "sk-ant-0123456789abcd");
-    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(answered(r));
     EXPECT_EQ(r.value, "Provider anthropic 已保存");
     const auto text = a.file("orvane.json");
     EXPECT_LT(text.find("\n  \"agents\""), text.find("\n  \"meta\""));
@@ -63,7 +63,7 @@ TEST(ProviderCommands, AnEmptyKeyFieldKeepsTheStoredKey) {
     ASSERT_TRUE(a.save("short", "12345678").ok);
     ASSERT_TRUE(a.save("none", nullptr).ok);
     const auto overview = a.call("get_ai_config");
-    ASSERT_TRUE(overview.ok) << overview.error;
+    ASSERT_TRUE(answered(overview));
     const auto& providers = overview.value["configured_providers"];
     ASSERT_EQ(providers.size(), 3u);
     EXPECT_EQ(providers[0]["name"], "none");
@@ -113,7 +113,7 @@ TEST(ProviderCommands, DeletingAProvider) {
     ASSERT_TRUE(a.primary("open/m1").ok);
     const auto config_before = a.file("config.yaml");
     const auto r = a.call("delete_provider", {{"providerName", "open"}});
-    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(answered(r));
     EXPECT_EQ(r.value, "Provider open 已删除");
     const auto store = a.store();
     EXPECT_EQ(store["models"]["providers"].size(), 1u);
@@ -163,7 +163,7 @@ TEST(ProviderCommands, TheSyncWritesTheKindAndTheKeyAndKeepsTheRest) {
                            Json::parse(R"([{"id": "anthropic/claude-opus-4-5", "name": "C", "input": []}])"))
                         .ok);
         const auto r = a.primary(std::string(row.provider) + "/anthropic/claude-opus-4-5");
-        ASSERT_TRUE(r.ok) << r.error;
+        ASSERT_TRUE(answered(r));
         const auto config = a.file("config.yaml");
         EXPECT_TRUE(config.starts_with(std::string("model:\n  default: \"anthropic/claude-opus-4-5\"\n  provider: \"") +
                                        row.kind + "\"\n  base_url: \"https://x.test/v1\"\n\nterminal:\n  backend: local\n"))
@@ -234,7 +234,7 @@ TEST(ProviderCommands, NoKeyReachesTheLogAtTrace) {
 TEST(ProviderCatalogue, NinePresetsInOrder) {
     Agent a;
     const auto presets = a.call("get_official_providers");
-    ASSERT_TRUE(presets.ok) << presets.error;
+    ASSERT_TRUE(answered(presets));
     std::vector<std::string> ids;
     for (const auto& p : presets.value) {
         ids.push_back(p["id"]);
@@ -299,7 +299,7 @@ TEST(ProviderCommands, AStoreThatCannotBeReadIsNotOverwritten) {
     }
     // The reading command answers as for a missing store.
     const auto overview = a.call("get_ai_config");
-    ASSERT_TRUE(overview.ok) << overview.error;
+    ASSERT_TRUE(answered(overview));
     EXPECT_EQ(overview.value["configured_providers"], Json::array());
 }
 
@@ -329,7 +329,7 @@ TEST(ProviderCommands, TheSyncRefusesAFileItCannotMergeAndChangesNothing) {
     ASSERT_TRUE(a.save("p", "sk-p-0001").ok);
     write_file(a.home() / "config.yaml", "base: &b {provider: edge}\ntts: *b\nmodel:\n  default: x\n");
     const auto r = a.primary("p/m1");
-    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(answered(r));
     const auto merged = a.file("config.yaml");
     EXPECT_NE(merged.find("base: &b {provider: edge}\ntts: *b\n"), std::string::npos) << merged;
     EXPECT_NE(merged.find("  default: \"m1\"\n"), std::string::npos) << merged;

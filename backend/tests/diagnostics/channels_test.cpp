@@ -124,7 +124,7 @@ TEST(ChannelConfig, WhatsappIsASwitch) {
 
     agent.put_env("WHATSAPP_ENABLED=false\nKEEP=1\n");
     const auto saved = agent.save({{"platform", "whatsapp"}, {"bot_token", "t"}, {"app_id", "a"}});
-    ASSERT_TRUE(saved.ok) << saved.error;
+    ASSERT_TRUE(answered(saved));
     EXPECT_EQ(saved.value, "whatsapp 配置已保存");
     EXPECT_EQ(agent.env(), "WHATSAPP_ENABLED=true\nKEEP=1\n");
 

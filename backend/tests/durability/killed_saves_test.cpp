@@ -83,7 +83,7 @@ protected:
         const auto started = std::chrono::steady_clock::now();
         const auto done = tb.invoke(save.command, save.args.dump());
         const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
-        EXPECT_TRUE(done.ok) << done.error;
+        EXPECT_TRUE(answered(done));
         const auto after = digest(save);
         const int window_ms = std::max<int>(20, static_cast<int>(took.count() * 13 / 10));
 

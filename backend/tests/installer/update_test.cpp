@@ -35,7 +35,7 @@ TEST(CheckOrvaneUpdate, AgentNotOnTheSearchPath) {
     Testbed tb("installed");  // the agent only in its virtual environment
     start_release(tb, "v0.5.0");
     const auto r = tb.invoke("check_orvane_update");
-    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(answered(r));
     EXPECT_EQ(answer_keys(r), (std::vector<std::string>{"update_available", "current_version", "latest_version", "error"}));
     EXPECT_EQ(r.value, Json({{"update_available", false},
                              {"current_version", nullptr},
@@ -51,7 +51,7 @@ TEST(CheckOrvaneUpdate, OffersOnlyAnotherVersion) {
 
     // No release answer (nothing listens at the address): no latest version, nothing offered.
     auto r = tb.invoke("check_orvane_update");
-    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(answered(r));
     EXPECT_EQ(r.value, Json({{"update_available", false},
                              {"current_version", "Orvane Agent v0.4.2"},
                              {"latest_version", nullptr},
@@ -64,7 +64,7 @@ TEST(CheckOrvaneUpdate, OffersOnlyAnotherVersion) {
     for (const auto& c : cases) {
         start_release(tb, c.tag);
         r = tb.invoke("check_orvane_update");
-        ASSERT_TRUE(r.ok) << r.error;
+        ASSERT_TRUE(answered(r));
         EXPECT_EQ(r.value, Json({{"update_available", c.available},
                                  {"current_version", "Orvane Agent v0.4.2"},
                                  {"latest_version", c.tag},
@@ -78,7 +78,7 @@ TEST(UpdateOrvane, PullsAndReinstalls) {
     put_agent_on_path(tb);
     publish_version(tb, "0.4.3");
     const auto r = tb.invoke("update_orvane");
-    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(answered(r));
     EXPECT_EQ(r.value["success"], true) << r.value.dump();
     EXPECT_EQ(r.value["error"], nullptr);
     const std::string message = r.value["message"];
@@ -91,14 +91,14 @@ TEST(UpdateOrvane, PullsAndReinstalls) {
 
     start_release(tb, "v0.4.3");
     const auto check = tb.invoke("check_orvane_update");
-    ASSERT_TRUE(check.ok) << check.error;
+    ASSERT_TRUE(answered(check));
     EXPECT_EQ(check.value["update_available"], false);
 }
 
 TEST(UpdateOrvane, FailingStepIsAFailureRecord) {
     Testbed tb("installed");  // "orvane --version" finds no agent on the search path
     const auto r = tb.invoke("update_orvane");
-    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(answered(r));
     EXPECT_EQ(r.value["success"], false);
     EXPECT_EQ(r.value["message"], "更新失败");
     EXPECT_NE(r.value["error"].get<std::string>().find("orvane: command not found"), std::string::npos) << r.value["error"];

@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 TEST(InstallWsl, EnablesTheFeaturesAndTheDefaultVersion) {
     Testbed tb("no-wsl");
     const auto r = tb.invoke("install_wsl");
-    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(answered(r));
     EXPECT_EQ(r.value["success"], true);
     EXPECT_EQ(r.value["error"], nullptr);
     const std::string message = r.value["message"];
@@ -34,7 +34,7 @@ TEST(InstallWsl, EnablesTheFeaturesAndTheDefaultVersion) {
 TEST(InstallWsl, ReadyWslChangesNothing) {
     Testbed tb("fresh");
     const auto r = tb.invoke("install_wsl");
-    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(answered(r));
     EXPECT_EQ(r.value, orvane_manager::Json::parse(
                            R"({"success":true,"message":"WSL 安装完成，请重启电脑。检查 WSL...\nWSL 已安装\n","error":null})"));
     EXPECT_FALSE(fs::exists(tb.state() / "windows/features.txt"));
@@ -43,7 +43,7 @@ TEST(InstallWsl, ReadyWslChangesNothing) {
 TEST(InstallUbuntuDistro, InstallsADistributionThatWaitsForItsFirstStart) {
     Testbed tb("no-distro");
     auto r = tb.invoke("install_ubuntu_distro");
-    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(answered(r));
     EXPECT_EQ(r.value["success"], true);
     const std::string message = r.value["message"];
     EXPECT_TRUE(message.starts_with("Ubuntu 发行版安装完成。请运行 'wsl' 命令完成初始设置。\n检查现有 WSL 发行版...\n安装 Ubuntu 发行版...\n"))
@@ -54,12 +54,12 @@ TEST(InstallUbuntuDistro, InstallsADistributionThatWaitsForItsFirstStart) {
 
     // Not listed before its first start.
     r = tb.invoke("check_environment");
-    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(answered(r));
     EXPECT_EQ(r.value["wsl_distro"], nullptr);
 
     first_start(tb);
     r = tb.invoke("check_environment");
-    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(answered(r));
     EXPECT_EQ(r.value["wsl_installed"], true);
     EXPECT_EQ(r.value["wsl_distro"], "Ubuntu");
     EXPECT_EQ(r.value["python_installed"], true);
@@ -69,7 +69,7 @@ TEST(InstallUbuntuDistro, InstallsADistributionThatWaitsForItsFirstStart) {
 TEST(InstallUbuntuDistro, ExistingDistributionInstallsNothing) {
     Testbed tb("fresh");
     const auto r = tb.invoke("install_ubuntu_distro");
-    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(answered(r));
     EXPECT_EQ(r.value["success"], true);
     EXPECT_EQ(r.value["message"], "Ubuntu 发行版安装完成。请运行 'wsl' 命令完成初始设置。\n检查现有 WSL 发行版...\n已有发行版安装\n");
     EXPECT_EQ(read_file(tb.state() / "distros.txt"), "Ubuntu\n");

@@ -13,7 +13,7 @@ namespace {
 
 // The document inside a JSON-text answer.
 Json document(const orvane_test::Invocation& r) {
-    EXPECT_TRUE(r.ok) << r.error;
+    EXPECT_TRUE(answered(r));
     EXPECT_TRUE(r.value.is_string()) << r.raw;
     return r.ok ? Json::parse(r.value.get<std::string>()) : Json();
 }
@@ -43,13 +43,13 @@ TEST(SkillsCommands, ListingFallbackAndPassThrough) {
     AgentRecorder agent(tb);
     agent.answer("skills-list", "[not json, passed on\n");
     auto r = tb.invoke("get_skills_list");
-    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(answered(r));
     EXPECT_EQ(r.value, "[not json, passed on\n");
 
     // A failing agent that printed only on its error stream: the line prints an empty line.
     agent.answer("skills-list", "", 1);
     r = tb.invoke("get_skills_list");
-    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(answered(r));
     EXPECT_EQ(r.value, R"({"skills": []})");
 }
 
@@ -79,7 +79,7 @@ TEST(SkillsCommands, EmptyBrowseOutputSkipsTheInstalledListing) {
     AgentRecorder agent(tb);
     agent.answer("skills-browse", " \n\n");
     const auto r = tb.invoke("browse_skills", R"({"page":3,"size":20,"source":"github"})");
-    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(answered(r));
     EXPECT_EQ(r.value, R"({"skills":[],"page":1,"total_pages":1,"total_skills":0,"sources":{}})");
     EXPECT_EQ(agent.calls().size(), 1u);
 }

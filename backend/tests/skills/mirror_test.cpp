@@ -97,7 +97,9 @@ TEST(MirrorPage, AnswerShapes) {
         EXPECT_EQ(page.skills.size(), c.entries) << c.answer;
         EXPECT_EQ(page.total_skills, c.total) << c.answer;
         EXPECT_EQ(page.total_pages, c.total_pages) << c.answer;
-        if (!page.skills.empty()) EXPECT_EQ(page.skills[0].index, c.first_index) << c.answer;
+        if (!page.skills.empty()) {
+            EXPECT_EQ(page.skills[0].index, c.first_index) << c.answer;
+        }
     }
 }
 

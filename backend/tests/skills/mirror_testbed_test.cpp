@@ -26,7 +26,7 @@ std::string last_request(const Testbed& tb) {
 }
 
 Json document(const orvane_test::Invocation& r) {
-    EXPECT_TRUE(r.ok) << r.error;
+    EXPECT_TRUE(answered(r));
     return r.ok ? Json::parse(r.value.get<std::string>()) : Json();
 }
 
@@ -105,7 +105,7 @@ TEST(MirrorCommand, FailuresCarryTheirPrefixes) {
 
     switch_mirror(tb, {{"status", 299}});
     r = tb.invoke("browse_mirror_skills", R"({"page":1,"size":20})");
-    EXPECT_TRUE(r.ok) << r.error;  // any 2xx is accepted; its JSON error body is just no page
+    EXPECT_TRUE(answered(r));  // any 2xx is accepted; its JSON error body is just no page
 
     switch_mirror(tb, {{"body", "oops"}});
     r = tb.invoke("browse_mirror_skills", R"({"page":1,"size":20})");
