@@ -32,7 +32,8 @@ void run_job(Job& job) {
 
 Context build_on_context_thread(const std::function<Context()>& build) {
     Job job{&build, std::nullopt};
-    if (!platform::run_with_stack(kContextStackSize, [&] { run_job(job); })) panic::panic("unable to create thread with 8MiB stack");
+    if (!platform::run_with_stack(kContextStackSize, [&] { run_job(job); }))
+        panic::panic("unable to create thread with 8MiB stack");
     if (!job.context) {
         std::fprintf(stderr, "%.*s\n", static_cast<int>(kContextPanicMessage.size()), kContextPanicMessage.data());
         std::fflush(stderr);

@@ -36,9 +36,7 @@ void install(std::filesystem::path file, std::string_view filter_text) {
     });
 }
 
-bool target_enabled(Level level, std::string_view target) {
-    return g_logger && g_logger->filter.allows(level, target);
-}
+bool target_enabled(Level level, std::string_view target) { return g_logger && g_logger->filter.allows(level, target); }
 
 std::string_view level_word(Level level) {
     switch (level) {

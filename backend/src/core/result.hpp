@@ -23,9 +23,9 @@ inline void take_value(Result<void>&) {}
 
 // `auto v = ORVANE_TRY(expr);`: the value of a Result, or else the enclosing function returns its
 // error text unchanged. A statement expression (GCC and clang), so it works inside expressions.
-#define ORVANE_TRY(...)                                                                                     \
-    ({                                                                                                      \
-        auto orvane_try_result = (__VA_ARGS__);                                                             \
-        if (!orvane_try_result) return ::orvane_manager::fail(std::move(orvane_try_result.error()));        \
-        ::orvane_manager::detail::take_value(orvane_try_result);                                            \
+#define ORVANE_TRY(...)                                                                              \
+    ({                                                                                               \
+        auto orvane_try_result = (__VA_ARGS__);                                                      \
+        if (!orvane_try_result) return ::orvane_manager::fail(std::move(orvane_try_result.error())); \
+        ::orvane_manager::detail::take_value(orvane_try_result);                                     \
     })

@@ -139,8 +139,7 @@ std::expected<ChildOutput, std::string> run_child(std::string_view program, cons
     ChildOutput result;
     drain(out_pipe, err_pipe, result.out, result.err);
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return result;
 }
@@ -165,7 +164,10 @@ std::expected<void, std::string> start_visible_console(std::string_view program,
     posix_spawnattr_destroy(&attr);
     if (rc != 0) return std::unexpected(os_error(rc));
     // Reap it in the background so it leaves no zombie.
-    std::thread([pid] { int s; ::waitpid(pid, &s, 0); }).detach();
+    std::thread([pid] {
+        int s;
+        ::waitpid(pid, &s, 0);
+    }).detach();
     return {};
 }
 

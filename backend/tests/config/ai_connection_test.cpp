@@ -15,14 +15,20 @@ namespace {
 struct Endpoint {
     Testbed tb{"installed"};
     std::string url;
-    Endpoint() { url = std::string(orvane_manager::utils::text::trim(tb.bash("\"$ORVANE_TESTBED_ROOT/agent/model-endpoint\" start"))); }
+    Endpoint() {
+        url = std::string(
+            orvane_manager::utils::text::trim(tb.bash("\"$ORVANE_TESTBED_ROOT/agent/model-endpoint\" start")));
+    }
     std::filesystem::path home() const { return tb.distro_home() / ".orvane"; }
     void mode(const std::string& m) const { write_file(tb.state() / "model-switches.json", Json{{"mode", m}}.dump()); }
     Invocation call(const std::string& command, const Json& args = Json::object()) const {
         return tb.invoke(command, args.dump());
     }
     void choose(const std::string& provider, const Json& key, const std::string& model) const {
-        Json args = {{"providerName", provider}, {"baseUrl", url}, {"apiKey", key}, {"apiType", "openai-completions"},
+        Json args = {{"providerName", provider},
+                     {"baseUrl", url},
+                     {"apiKey", key},
+                     {"apiType", "openai-completions"},
                      {"models", {{{"id", model}, {"name", model}, {"input", Json::array()}}}}};
         const auto saved = call("save_provider", args);
         ASSERT_TRUE(answered(saved));
@@ -38,10 +44,11 @@ TEST(AiConnection, FromAnEmptyAgentHomeToASuccessfulTest) {
     for (const char* name : {"config.yaml", ".env", "orvane.json"}) std::filesystem::remove(e.home() / name);
     e.choose("openai", "sk-openai-0123456789", "gpt-4o");
 
-    EXPECT_EQ(read_file(e.home() / "config.yaml"),
-              "model:\n  default: \"gpt-4o\"\n  provider: \"openrouter\"\n  base_url: \"" + e.url +
-                  "\"\n\nterminal:\n  backend: local\n  cwd: /mnt/c/Users/Administrator\n  timeout: 180\n\n"
-                  "memory:\n  memory_enabled: true\n  user_profile_enabled: true\n\ndisplay:\n  tool_progress: all\n\n");
+    EXPECT_EQ(
+        read_file(e.home() / "config.yaml"),
+        "model:\n  default: \"gpt-4o\"\n  provider: \"openrouter\"\n  base_url: \"" + e.url +
+            "\"\n\nterminal:\n  backend: local\n  cwd: /mnt/c/Users/Administrator\n  timeout: 180\n\n"
+            "memory:\n  memory_enabled: true\n  user_profile_enabled: true\n\ndisplay:\n  tool_progress: all\n\n");
     EXPECT_EQ(read_file(e.home() / ".env"), "OPENROUTER_API_KEY=sk-openai-0123456789\n");
     const auto store = Json::parse(read_file(e.home() / "orvane.json"));
     EXPECT_EQ(store["agents"]["defaults"]["model"]["primary"], "openai/gpt-4o");
@@ -61,8 +68,11 @@ TEST(AiConnection, FromAnEmptyAgentHomeToASuccessfulTest) {
     EXPECT_EQ(tested.value["response"], "OK");
     EXPECT_EQ(tested.value["error"], nullptr);
     EXPECT_GE(tested.value["latency_ms"].get<std::int64_t>(), 0);
-    EXPECT_NE(tested.raw.find(R"({"ok":{"success":true,"provider":"openrouter","model":"gpt-4o","response":"OK","error":null,"latency_ms":)"),
-              std::string::npos) << tested.raw;
+    EXPECT_NE(
+        tested.raw.find(
+            R"({"ok":{"success":true,"provider":"openrouter","model":"gpt-4o","response":"OK","error":null,"latency_ms":)"),
+        std::string::npos)
+        << tested.raw;
 }
 
 TEST(AiConnection, RefusedKeyUnsupportedModelAndNoKey) {
@@ -87,7 +97,10 @@ TEST(AiConnection, RefusedKeyUnsupportedModelAndNoKey) {
     write_file(e.home() / ".env", "# OPENAI_API_KEY=sk-commented\nOTHER=1\n");
     r = e.call("test_ai_connection");
     ASSERT_TRUE(answered(r));
-    EXPECT_EQ(r.value, Json::parse(R"({"success":false,"provider":"unknown","model":"unknown","response":null,"error":"API Key not configured","latency_ms":null})"));
+    EXPECT_EQ(
+        r.value,
+        Json::parse(
+            R"({"success":false,"provider":"unknown","model":"unknown","response":null,"error":"API Key not configured","latency_ms":null})"));
     EXPECT_EQ(read_file("/tmp/orvane_test_ai.py").substr(0, 11), "\nimport os\n");
 }
 
@@ -102,7 +115,8 @@ TEST(AiConnection, TheTemplatesPlaceholderIsNoKey) {
     Endpoint e;
     e.choose("deepseek", "sk-deep", "deepseek-chat");
     e.mode("ok");
-    for (const char* env : {"OPENAI_API_KEY=your_key_here\n", "OPENROUTER_API_KEY=your_key_here\nOPENAI_API_KEY=your_key_here\n"}) {
+    for (const char* env :
+         {"OPENAI_API_KEY=your_key_here\n", "OPENROUTER_API_KEY=your_key_here\nOPENAI_API_KEY=your_key_here\n"}) {
         write_file(e.home() / ".env", env);
         const auto r = e.call("test_ai_connection");
         ASSERT_TRUE(answered(r));

@@ -18,7 +18,9 @@ struct ConfigFile {
     std::filesystem::path home() const { return tb.distro_home() / ".orvane"; }
     std::filesystem::path path() const { return home() / "config.yaml"; }
     Invocation get() const { return tb.invoke("get_config"); }
-    Invocation save(const std::string& config) const { return tb.invoke("save_config", R"({"config":)" + config + "}"); }
+    Invocation save(const std::string& config) const {
+        return tb.invoke("save_config", R"({"config":)" + config + "}");
+    }
 };
 
 }  // namespace
@@ -32,8 +34,7 @@ TEST(ConfigCommands, TheExampleIsWrittenExactlyAndReadsBack) {
     EXPECT_EQ(read_file(cfg.path()), std::string(kExampleYaml) + "\n");
     const auto got = cfg.get();
     ASSERT_TRUE(answered(got));
-    EXPECT_EQ(got.raw.substr(0, got.raw.find('\n')),
-              R"({"ok":)" + std::string(kExampleAnswer) + "}");
+    EXPECT_EQ(got.raw.substr(0, got.raw.find('\n')), R"({"ok":)" + std::string(kExampleAnswer) + "}");
     // The write went through a temporary file beside the target; none is left behind.
     for (const auto& entry : std::filesystem::directory_iterator(cfg.home()))
         EXPECT_FALSE(entry.path().filename().string().starts_with(".config.yaml")) << entry.path();
@@ -55,7 +56,10 @@ TEST(ConfigCommands, TheInitialTemplateReadsAndLosesItsExtraKeysWhenSavedBack) {
     write_file(cfg.path(), kInitialTemplate);
     const auto got = cfg.get();
     ASSERT_TRUE(answered(got));
-    EXPECT_EQ(got.value, Json::parse(R"({"model":{"default":"openrouter/anthropic/claude-sonnet-4","provider":"openrouter","base_url":null,"context_length":null},
+    EXPECT_EQ(
+        got.value,
+        Json::parse(
+            R"({"model":{"default":"openrouter/anthropic/claude-sonnet-4","provider":"openrouter","base_url":null,"context_length":null},
         "terminal":{"backend":"local","cwd":"/mnt/c/Users/Administrator","timeout":180,"docker_image":null},
         "memory":{"memory_enabled":true,"user_profile_enabled":true,"memory_char_limit":2200,"user_char_limit":1375},
         "display":{"tool_progress":"all","streaming":null,"compact":null},"tts":null,"stt":null,"mcp_servers":null,
@@ -107,8 +111,9 @@ TEST(ConfigCommands, RefusedFilesAndArguments) {
     EXPECT_EQ(cfg.save("[1, 2, 3, 4, 5, 6, 7]").error,
               "invalid args `config` for command `save_config`: invalid length 7, expected struct OrvaneConfig with 8 "
               "elements");
-    EXPECT_EQ(cfg.save(R"({"model": "x"})").error,
-              "invalid args `config` for command `save_config`: invalid type: string \"x\", expected struct ModelConfig");
+    EXPECT_EQ(
+        cfg.save(R"({"model": "x"})").error,
+        "invalid args `config` for command `save_config`: invalid type: string \"x\", expected struct ModelConfig");
     EXPECT_EQ(read_file(cfg.path()), "[1, 2]\n") << "refused arguments write nothing";
 
     Testbed no_wsl("no-wsl");
@@ -145,7 +150,8 @@ TEST(ConfigCommands, WholeFileWritesKeepTheModeAndWriteThroughASymlink) {
             fs::create_symlink(real / name, cfg.home() / name);
         }
         ASSERT_TRUE(cfg.save(R"({"tts": {"provider": "edge"}})").ok);
-        const auto saved = cfg.tb.invoke("save_provider", R"({"providerName":"p","baseUrl":"u","apiType":"t","models":[]})");
+        const auto saved =
+            cfg.tb.invoke("save_provider", R"({"providerName":"p","baseUrl":"u","apiType":"t","models":[]})");
         ASSERT_TRUE(answered(saved));
         ASSERT_TRUE(cfg.tb.invoke("save_env_value", R"({"key":"A","value":"new"})").ok);
         for (const char* name : {"config.yaml", "orvane.json", ".env"}) {
@@ -188,7 +194,8 @@ TEST(ConfigCommands, ARecordFieldGivenTwiceIsRefused) {
          "invalid args `config` for command `save_config`: duplicate field `tts`"},
         {models_prefix + R"([{"id":"a","name":"A","input":[],"id":"b"}]})",
          "invalid args `models` for command `save_provider`: duplicate field `id`"},
-        {models_prefix + R"([{"id":"a","name":"A","input":[],"cost":{"input":1,"output":2,"cache_read":3,"cache_write":4,"output":5}}]})",
+        {models_prefix +
+             R"([{"id":"a","name":"A","input":[],"cost":{"input":1,"output":2,"cache_read":3,"cache_write":4,"output":5}}]})",
          "invalid args `models` for command `save_provider`: duplicate field `output`"},
     };
     for (const auto& [args, error] : refused) {
@@ -200,7 +207,8 @@ TEST(ConfigCommands, ARecordFieldGivenTwiceIsRefused) {
 
     // Keys the record does not declare may repeat; inside a free value the later one counts.
     const auto saved = cfg.tb.invoke(
-        "save_config", R"({"config":{"extra":1,"extra":2,"mcp_servers":{"a":1,"a":2},"model":{"x":1,"x":2,"default":"d"}}})");
+        "save_config",
+        R"({"config":{"extra":1,"extra":2,"mcp_servers":{"a":1,"a":2},"model":{"x":1,"x":2,"default":"d"}}})");
     ASSERT_TRUE(answered(saved));
     const auto got = cfg.get();
     EXPECT_EQ(got.value["mcp_servers"], Json::parse(R"({"a":2})"));

@@ -76,7 +76,8 @@ TEST(ConfigYaml, ReadingRules) {
         // refusals
         {"model:\n  default: a\nmodel:\n  default: b\n", "error: duplicate field `model`"},
         {"memory:\n  memory_enabled: true\n  memory_enabled: false\n", "error: duplicate field `memory_enabled`"},
-        {"model:\n  context_length: 4294967296\n", "error: model.context_length: invalid value: integer `4294967296`, expected u32"},
+        {"model:\n  context_length: 4294967296\n",
+         "error: model.context_length: invalid value: integer `4294967296`, expected u32"},
         {"model:\n  context_length: -1\n", "error: invalid value: integer `-1`, expected u32"},
         {"model:\n  context_length: 1.5\n", "error: invalid type: floating point `1.5`, expected u32"},
         {"model:\n  context_length: \"180\"\n", "error: invalid type: string \"180\", expected u32"},
@@ -114,13 +115,63 @@ TEST(ConfigYaml, TextsThatWouldReadAsSomethingElseAreQuoted) {
 
 std::vector<std::string> awkward_texts() {
     std::vector<std::string> texts = {
-        "",        " ",         "a\nb",       "a\n",       "a\n\n",     "\n",       "\n\na",     " a\n b",
-        "a\n ",    "  \nx",     "EOF",        "a\nEOF\nb", "- x",       "? x",      ": x",       "#x",
-        "a #b",    "a:",        "a:b",        "'",         "\"",        "\\",       "tab\there", "cr\rlf",
-        "\x01",    "中文 テキスト", "x\xc2\x85y", "[a]",     "{a: 1}",    "&a",       "*a",        "!tag",
-        "|",       ">",         "%x",         "@x",        "`x`",       "...",      "---",       "-",
-        "0x1F",    "0o17",      "1_000",      "1:30",      "2001-12-14", ".inf",    "-.5",       "+1",
-        "NULL",    "Off",       "=",          "<<",        "a\tb\nc",   "\xef\xbb\xbf" "bom", "line\xe2\x80\xa8sep", "trail  ",
+        "",
+        " ",
+        "a\nb",
+        "a\n",
+        "a\n\n",
+        "\n",
+        "\n\na",
+        " a\n b",
+        "a\n ",
+        "  \nx",
+        "EOF",
+        "a\nEOF\nb",
+        "- x",
+        "? x",
+        ": x",
+        "#x",
+        "a #b",
+        "a:",
+        "a:b",
+        "'",
+        "\"",
+        "\\",
+        "tab\there",
+        "cr\rlf",
+        "\x01",
+        "中文 テキスト",
+        "x\xc2\x85y",
+        "[a]",
+        "{a: 1}",
+        "&a",
+        "*a",
+        "!tag",
+        "|",
+        ">",
+        "%x",
+        "@x",
+        "`x`",
+        "...",
+        "---",
+        "-",
+        "0x1F",
+        "0o17",
+        "1_000",
+        "1:30",
+        "2001-12-14",
+        ".inf",
+        "-.5",
+        "+1",
+        "NULL",
+        "Off",
+        "=",
+        "<<",
+        "a\tb\nc",
+        "\xef\xbb\xbf"
+        "bom",
+        "line\xe2\x80\xa8sep",
+        "trail  ",
     };
     // Random texts over an alphabet of awkward characters.
     std::mt19937 rng(20240601);
@@ -173,7 +224,8 @@ TEST(ConfigYaml, TheAgentsYamlReaderReadsTheSameTexts) {
     config.skills = Json::array({texts, keys});
     const auto yaml = render_config_yaml(config);
     auto child = platform::run_child(
-        "python3", {"-c", "import sys, json, yaml; d = yaml.safe_load(sys.argv[1]); print(json.dumps(d['skills']))", yaml});
+        "python3",
+        {"-c", "import sys, json, yaml; d = yaml.safe_load(sys.argv[1]); print(json.dumps(d['skills']))", yaml});
     ASSERT_TRUE(child && child->exit_code == 0) << (child ? child->err : child.error());
     EXPECT_EQ(Json::parse(child->out), *config.skills);
 }
@@ -200,7 +252,8 @@ TEST(ConfigYaml, EveryTextReadsBackAsTheFilesLastValueAndAsAKey) {
         }
     }
     const auto vendor = orvane_test::source_dir() / "testbed/agent/orvane-agent/vendor/pyyaml";
-    const auto list = std::filesystem::temp_directory_path() / ("orvane-yaml-files-" + std::to_string(::getpid()) + ".json");
+    const auto list =
+        std::filesystem::temp_directory_path() / ("orvane-yaml-files-" + std::to_string(::getpid()) + ".json");
     orvane_test::write_file(list, files.dump());
     auto child = platform::run_child(
         "python3", {"-c",

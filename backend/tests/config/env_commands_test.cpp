@@ -29,11 +29,12 @@ TEST(EnvValue, ReadingMatchesTheFirstExactSettingLine) {
     env.put("");
     EXPECT_EQ(env.get("A").value, Json(nullptr)) << "empty file";
 
-    env.put("# A=commented\n A=indented\nexport A=exported\nA =spaced\na=lower\nA.B=dot\nAAA=many\n"
-            "A=  first=value  \r\nA=second\nEMPTY=\nLAST=no line feed");
+    env.put(
+        "# A=commented\n A=indented\nexport A=exported\nA =spaced\na=lower\nA.B=dot\nAAA=many\n"
+        "A=  first=value  \r\nA=second\nEMPTY=\nLAST=no line feed");
     const std::pair<const char*, Json> cases[] = {
-        {"A", "first=value"}, {"EMPTY", ""}, {"LAST", "no line feed"}, {"A.B", "dot"},
-        {"A*", nullptr},      {"AxB", nullptr}, {"a", "lower"},       {"MISSING", nullptr},
+        {"A", "first=value"}, {"EMPTY", ""},    {"LAST", "no line feed"}, {"A.B", "dot"},
+        {"A*", nullptr},      {"AxB", nullptr}, {"a", "lower"},           {"MISSING", nullptr},
     };
     for (const auto& [key, expected] : cases) {
         const auto r = env.get(key);
@@ -65,7 +66,8 @@ TEST(EnvValue, SavingReplacesEveryLineOfTheKeyOrAppendsOne) {
         EXPECT_EQ(r.value, "环境变量已保存");
         EXPECT_EQ(env.content(), c.after) << c.before;
         const auto perms = std::filesystem::status(env.path()).permissions();
-        EXPECT_EQ(perms & std::filesystem::perms::all, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        EXPECT_EQ(perms & std::filesystem::perms::all,
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     }
 }
 

@@ -23,5 +23,6 @@ TEST(JsonHelpers, AnAbsentOptionalIsWrittenAsNullAndNullReadsBackAsAbsent) {
     EXPECT_EQ(dump_json(record), R"({"text":"v","none":null,"count":7})");
     EXPECT_EQ(record["none"].get<std::optional<std::string>>(), std::nullopt);
     EXPECT_EQ(record["text"].get<std::optional<std::string>>(), "v");
-    EXPECT_EQ(Json::parse("[null,3]").get<std::vector<std::optional<int>>>(), (std::vector<std::optional<int>>{std::nullopt, 3}));
+    EXPECT_EQ(Json::parse("[null,3]").get<std::vector<std::optional<int>>>(),
+              (std::vector<std::optional<int>>{std::nullopt, 3}));
 }

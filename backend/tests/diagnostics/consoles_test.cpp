@@ -58,8 +58,9 @@ TEST(Consoles, LoginAndTerminalRunTheAgentInsideItsEnvironment) {
     const auto telegram = agent.call("start_channel_login", {{"platform", "telegram"}});
     ASSERT_TRUE(answered(telegram));
     EXPECT_EQ(script(), script_for("orvane gateway setup telegram"));
-    ASSERT_TRUE(eventually([&] { return agent.console_output().find("Saved 0 settings for telegram") != std::string::npos; }))
-        << agent.console_output();
+    ASSERT_TRUE(eventually([&] {
+        return agent.console_output().find("Saved 0 settings for telegram") != std::string::npos;
+    })) << agent.console_output();
     const auto log = agent.log();
     EXPECT_NE(log.find("[诊断] 启动平台登录: whatsapp"), std::string::npos);
     EXPECT_NE(log.find("[终端] 打开 Orvane 终端"), std::string::npos);

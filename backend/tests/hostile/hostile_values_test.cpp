@@ -52,8 +52,11 @@ TEST(HostileValues, ProviderStoreAndTheSyncIntoTheAgentsFiles) {
         SCOPED_TRACE(label);
         const std::string v(text);
         const Json models = {{{"id", v}, {"name", v}, {"input", Json::array()}}};
-        const auto saved = d.call("save_provider", {{"providerName", v}, {"baseUrl", v}, {"apiKey", v},
-                                                   {"apiType", "openai-completions"}, {"models", models}});
+        const auto saved = d.call("save_provider", {{"providerName", v},
+                                                    {"baseUrl", v},
+                                                    {"apiKey", v},
+                                                    {"apiType", "openai-completions"},
+                                                    {"models", models}});
         ASSERT_TRUE(answered(saved));
         const auto store = Json::parse(d.file("orvane.json"));
         const auto& provider = store["models"]["providers"][v];

@@ -32,11 +32,10 @@ TEST(CheckEnvironment, DistributionWithoutTheAgent) {
     Testbed tb("fresh");
     const auto r = tb.invoke("check_environment");
     ASSERT_TRUE(answered(r));
-    EXPECT_EQ(answer_keys(r), (std::vector<std::string>{"wsl_installed", "wsl_distro", "python_installed",
-                                                         "python_version", "orvane_installed", "orvane_version",
-                                                         "openai_sdk_version", "config_dir_exists",
-                                                         "model_configured", "api_key_configured", "ai_configured",
-                                                         "ready", "os"}));
+    EXPECT_EQ(answer_keys(r),
+              (std::vector<std::string>{"wsl_installed", "wsl_distro", "python_installed", "python_version",
+                                        "orvane_installed", "orvane_version", "openai_sdk_version", "config_dir_exists",
+                                        "model_configured", "api_key_configured", "ai_configured", "ready", "os"}));
     EXPECT_EQ(r.value["wsl_installed"], true);
     EXPECT_EQ(r.value["wsl_distro"], "Ubuntu");
     EXPECT_EQ(r.value["python_installed"], true);
@@ -75,8 +74,8 @@ TEST(CheckEnvironment, ModelAndKeyFromTheFiles) {
         {"model:\n  default: \"\"\n  provider: x\n", "OPENROUTER_API_KEY=sk-or-quiet-7731\n", false, true},
         {"model:\n  default:\n", "OPENROUTER_API_KEY=\n", true, false},
         {"model:\n  default: null\n", "# OPENROUTER_API_KEY=sk-or-quiet-7731\n# OPENAI_API_KEY=sk-2\n", true, false},
-        {"tts:\n  default: edge\nmodel:\n  default: \"\"\n", "OPENAI_API_KEY=your_key_here\nANTHROPIC_API_KEY=sk-ant-quiet-7731\n",
-         true, true},
+        {"tts:\n  default: edge\nmodel:\n  default: \"\"\n",
+         "OPENAI_API_KEY=your_key_here\nANTHROPIC_API_KEY=sk-ant-quiet-7731\n", true, true},
         {"model: {}\n", "", false, false},
     };
     for (const auto& c : cases) {

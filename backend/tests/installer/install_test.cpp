@@ -41,7 +41,8 @@ TEST(InstallSequence, FromNoWslToReady) {
         EXPECT_TRUE(logged(tb, step)) << step;
     const auto agent = tb.distro_home() / ".orvane";
     int code = 0;
-    const auto head = tb.bash("git -C " + (agent / "orvane-agent").string() + " rev-parse --is-inside-work-tree", &code);
+    const auto head =
+        tb.bash("git -C " + (agent / "orvane-agent").string() + " rev-parse --is-inside-work-tree", &code);
     EXPECT_EQ(code, 0);
     EXPECT_EQ(head, "true\n");
     EXPECT_TRUE(fs::exists(agent / "orvane-agent/.venv/bin/orvane"));
@@ -49,7 +50,8 @@ TEST(InstallSequence, FromNoWslToReady) {
     expect_success(tb.invoke("init_orvane_config"), "Orvane 配置初始化成功");
     EXPECT_EQ(read_file(agent / "config.yaml"), installer::kConfigTemplate);
     EXPECT_EQ(read_file(agent / ".env"), installer::kEnvTemplate);
-    EXPECT_EQ(fs::status(agent / ".env").permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::status(agent / ".env").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(fs::status(agent).permissions() & fs::perms::all, fs::perms::owner_all);
     for (const char* folder : {"logs", "memories", "skills", "sessions", "cron"})
         EXPECT_TRUE(fs::is_directory(agent / folder)) << folder;

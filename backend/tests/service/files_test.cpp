@@ -64,9 +64,10 @@ TEST(ServiceFiles, RunningTasksPicksToolsFromTheListing) {
     Testbed tb("fresh");
     const std::string header = "USER PID %CPU %MEM VSZ RSS TTY STAT START TIME COMMAND";
     const std::string row = "orvane 10 0.0 0.1 1 1 ? S 10:00 0:00 ";
-    distro_tool(tb, "ps", "cat <<'LIST'\n" + header + "\n" + row + "bash -l\n" + row +
-                              "npm install --global some-package extra\n" + row + "/usr/bin/curl -s https://x\n" +
-                              row + "grep -E npm\nLIST");
+    distro_tool(tb, "ps",
+                "cat <<'LIST'\n" + header + "\n" + row + "bash -l\n" + row +
+                    "npm install --global some-package extra\n" + row + "/usr/bin/curl -s https://x\n" + row +
+                    "grep -E npm\nLIST");
     auto r = tb.invoke("get_running_tasks");
     ASSERT_TRUE(answered(r));
     EXPECT_EQ(r.value, Json({"npm install --global some-package", "/usr/bin/curl -s https://x"}));

@@ -151,8 +151,8 @@ TEST(ServiceGateway, StatusPidFromThePortProbe) {
     for (const auto& c : cases) {
         fake_agent(tb, "[ \"$1 $2\" = 'gateway status' ] && printf '%s\\n' 'header' " +
                            orvane_manager::utils::quote::bash_word(c.status));
-        distro_tool(tb, "ss", "[ \"$1\" = -tlnp ] && cat <<'LIST'\nState Recv-Q Send-Q Local Peer Process\n" + c.ss +
-                                  "\nLIST");
+        distro_tool(tb, "ss",
+                    "[ \"$1\" = -tlnp ] && cat <<'LIST'\nState Recv-Q Send-Q Local Peer Process\n" + c.ss + "\nLIST");
         const auto r = tb.invoke("get_service_status");
         ASSERT_TRUE(answered(r));
         EXPECT_EQ(r.value["running"], c.running) << c.status;
@@ -167,8 +167,8 @@ TEST(ServiceGateway, LogsCountDefaultsToAHundred) {
         std::string args;
         std::size_t count;
     };
-    for (const auto& c : std::vector<Case>{{"{}", 100}, {R"({"lines":null})", 100}, {R"({"lines":7})", 7},
-                                           {R"({"lines":0})", 0}}) {
+    for (const auto& c :
+         std::vector<Case>{{"{}", 100}, {R"({"lines":null})", 100}, {R"({"lines":7})", 7}, {R"({"lines":0})", 0}}) {
         const auto r = tb.invoke("get_logs", c.args);
         ASSERT_TRUE(answered(r));
         ASSERT_EQ(r.value.size(), c.count) << c.args;

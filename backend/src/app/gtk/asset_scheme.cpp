@@ -35,7 +35,8 @@ void serve(WebKitURISchemeRequest* request, gpointer data) {
 
 void register_asset_scheme(WebKitWebContext* web_context, const AssetTable& table) {
     const std::string scheme(kAssetScheme);
-    webkit_web_context_register_uri_scheme(web_context, scheme.c_str(), serve, const_cast<AssetTable*>(&table), nullptr);
+    webkit_web_context_register_uri_scheme(web_context, scheme.c_str(), serve, const_cast<AssetTable*>(&table),
+                                           nullptr);
     WebKitSecurityManager* security = webkit_web_context_get_security_manager(web_context);
     webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
     webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());

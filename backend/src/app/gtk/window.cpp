@@ -43,8 +43,8 @@ struct Session {
 Result<void> open_in_browser(const std::string& url) {
     gchar* argv[] = {const_cast<gchar*>("xdg-open"), const_cast<gchar*>(url.c_str()), nullptr};
     g_autoptr(GError) error = nullptr;
-    const auto flags = static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_STDOUT_TO_DEV_NULL |
-                                                G_SPAWN_STDERR_TO_DEV_NULL);
+    const auto flags =
+        static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL);
     if (g_spawn_async(nullptr, argv, nullptr, flags, nullptr, nullptr, nullptr, &error)) return {};
     return fail(error ? error->message : "cannot open " + url);
 }
@@ -58,7 +58,8 @@ bool route_action(Session& session, bool new_window, WebKitNavigationAction* act
     switch (route_navigation(new_window, url, session.context->start_url)) {
         case NavigationRoute::load_here: return true;
         case NavigationRoute::open_in_browser:
-            if (auto opened = session.bridge->open_url(url); opened) log::info(kTarget, "[窗口] 在浏览器中打开: {}", url);
+            if (auto opened = session.bridge->open_url(url); opened)
+                log::info(kTarget, "[窗口] 在浏览器中打开: {}", url);
             else log::error(kTarget, "[窗口] 无法在浏览器中打开 {}: {}", url, opened.error());
             break;
         case NavigationRoute::refuse: log::warn(kTarget, "[窗口] 拒绝打开: {}", url); break;
@@ -66,7 +67,8 @@ bool route_action(Session& session, bool new_window, WebKitNavigationAction* act
     return false;
 }
 
-gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer data) {
+gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                          gpointer data) {
     const bool new_window = type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION;
     if (!new_window && type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
     WebKitNavigationAction* action =
@@ -120,7 +122,8 @@ gboolean on_script_message(WebKitUserContentManager*, JSCValue* value, WebKitScr
     // Only the window's own page gets the host services, whatever it navigates to.
     const char* page = webkit_web_view_get_uri(session.web_view);
     if (!page || !is_own_page(page, session.context->start_url)) {
-        gtk::post_to_main([respond] { respond(encode_answer(core::Answer::rejected("this page may not use the host"))); });
+        gtk::post_to_main(
+            [respond] { respond(encode_answer(core::Answer::rejected("this page may not use the host"))); });
         return TRUE;
     }
     g_autofree char* text = jsc_value_is_string(value) ? jsc_value_to_string(value) : nullptr;
@@ -131,8 +134,9 @@ gboolean on_script_message(WebKitUserContentManager*, JSCValue* value, WebKitScr
 
 GdkPixbuf* icon_pixbuf(const Icon& icon) {
     auto* pixels = static_cast<guchar*>(g_memdup2(icon.rgba.data(), icon.rgba.size()));
-    return gdk_pixbuf_new_from_data(pixels, GDK_COLORSPACE_RGB, TRUE, 8, icon.width, icon.height, icon.width * 4,
-                                    [](guchar* p, gpointer) { g_free(p); }, nullptr);
+    return gdk_pixbuf_new_from_data(
+        pixels, GDK_COLORSPACE_RGB, TRUE, 8, icon.width, icon.height, icon.width * 4,
+        [](guchar* p, gpointer) { g_free(p); }, nullptr);
 }
 
 WebKitWebView* make_web_view(Session& session) {
@@ -154,8 +158,8 @@ WebKitWebView* make_web_view(Session& session) {
     webkit_user_content_manager_add_script(content, user_script);
 
     const std::string handler(kMessageHandler);
-    g_signal_connect(content, ("script-message-with-reply-received::" + handler).c_str(),
-                     G_CALLBACK(on_script_message), &session);
+    g_signal_connect(content, ("script-message-with-reply-received::" + handler).c_str(), G_CALLBACK(on_script_message),
+                     &session);
     webkit_user_content_manager_register_script_message_handler_with_reply(content, handler.c_str(), nullptr);
 
     auto* web_view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context,
@@ -212,7 +216,8 @@ Result<void> run_window(const Context& context, const core::Dispatcher& dispatch
     g_signal_connect(window, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer data) {
                          static_cast<Session*>(data)->window = nullptr;
                          gtk_main_quit();
-                     }), &session);
+                     }),
+                     &session);
 
     webkit_web_view_load_uri(session.web_view, context.start_url.c_str());
     if (context.window.visible) {

@@ -19,6 +19,8 @@ constexpr const char* kOpenAi = "openai-completions";
 
 std::vector<ProviderPreset> official_provider_presets() {
     log::info(kTarget, "[官方 Provider] 获取官方 Provider 预设列表...");
+    // A table laid out by hand.
+    // clang-format off
     std::vector<ProviderPreset> presets = {
         {"anthropic", "Anthropic Claude", "\U0001F7E3", "https://api.anthropic.com", kAnthropic,
          {model("claude-opus-4-5-20251101", "Claude Opus 4.5", "最强大版本，适合复杂任务", 200000, 8192, true),
@@ -59,6 +61,7 @@ std::vector<ProviderPreset> official_provider_presets() {
           model("MiniMax-M2.5", "MiniMax M2.5", "MiniMax 最新模型", 128000, 8192)},
          true, "https://bailian.console.aliyun.com/?tab=coding-plan"},
     };
+    // clang-format on
     log::info(kTarget, "[官方 Provider] ✓ 返回 {} 个官方 Provider 预设", presets.size());
     return presets;
 }

@@ -28,13 +28,14 @@ Result<ModelCostConfig> read_cost(const Json& v, const core::DuplicateKeys& dupl
     const auto fields = ORVANE_TRY(struct_fields(v, "ModelCostConfig", kNames, duplicates));
     ModelCostConfig cost;
     double* slots[] = {&cost.input, &cost.output, &cost.cache_read, &cost.cache_write};
-    for (std::size_t i = 0; i < kNames.size(); ++i) *slots[i] = ORVANE_TRY(required_field(fields[i], kNames[i], read_f64));
+    for (std::size_t i = 0; i < kNames.size(); ++i)
+        *slots[i] = ORVANE_TRY(required_field(fields[i], kNames[i], read_f64));
     return cost;
 }
 
 Result<ModelConfigInput> read_model(const Json& v, const core::DuplicateKeys& duplicates) {
-    static constexpr std::array<std::string_view, 8> kNames = {"id",         "name",       "api",       "input",
-                                                               "context_window", "max_tokens", "reasoning", "cost"};
+    static constexpr std::array<std::string_view, 8> kNames = {
+        "id", "name", "api", "input", "context_window", "max_tokens", "reasoning", "cost"};
     const auto f = ORVANE_TRY(struct_fields(v, "ModelConfigInput", kNames, duplicates));
     ModelConfigInput m;
     m.id = ORVANE_TRY(required_field(f[0], "id", core::read_text));
@@ -44,8 +45,8 @@ Result<ModelConfigInput> read_model(const Json& v, const core::DuplicateKeys& du
     m.context_window = ORVANE_TRY(optional_field<std::uint32_t>(f[4], core::read_u32));
     m.max_tokens = ORVANE_TRY(optional_field<std::uint32_t>(f[5], core::read_u32));
     m.reasoning = ORVANE_TRY(optional_field<bool>(f[6], core::read_bool));
-    m.cost = ORVANE_TRY(optional_field<ModelCostConfig>(
-        f[7], [&](const Json& c) { return read_cost(c, duplicates.member("cost")); }));
+    m.cost = ORVANE_TRY(
+        optional_field<ModelCostConfig>(f[7], [&](const Json& c) { return read_cost(c, duplicates.member("cost")); }));
     return m;
 }
 

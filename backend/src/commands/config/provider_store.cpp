@@ -62,7 +62,8 @@ Json stored_model(const ModelConfigInput& m, std::string_view api_type) {
 OrderedJson stored_u32(const Json* v) {
     if (!v) return nullptr;
     if (v->is_number_unsigned()) return static_cast<std::uint32_t>(v->get<std::uint64_t>());
-    if (v->is_number_integer() && v->get<std::int64_t>() >= 0) return static_cast<std::uint32_t>(v->get<std::int64_t>());
+    if (v->is_number_integer() && v->get<std::int64_t>() >= 0)
+        return static_cast<std::uint32_t>(v->get<std::int64_t>());
     return nullptr;
 }
 
@@ -149,7 +150,8 @@ void apply_delete_provider(Json& store, std::string_view name) {
     const std::string prefix = std::string(name) + "/";
     if (store.is_object() && store.contains("models") && store["models"].is_object()) {
         Json& models = store["models"];
-        if (models.contains("providers") && models["providers"].is_object()) models["providers"].erase(std::string(name));
+        if (models.contains("providers") && models["providers"].is_object())
+            models["providers"].erase(std::string(name));
     }
     if (const Json* ids = at_path(store, {"agents", "defaults", "models"}); ids && ids->is_object()) {
         Json& full_ids = store["agents"]["defaults"]["models"];

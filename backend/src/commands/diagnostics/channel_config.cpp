@@ -9,13 +9,13 @@ namespace orvane_manager::commands::diagnostics {
 
 namespace {
 
-constexpr std::array<std::string_view, 9> kFieldNames = {
-    "platform", "bot_token", "api_key", "api_secret", "app_id", "home_channel", "base_url", "allowed_users",
-    "additional_config"};
+constexpr std::array<std::string_view, 9> kFieldNames = {"platform",   "bot_token",     "api_key",
+                                                         "api_secret", "app_id",        "home_channel",
+                                                         "base_url",   "allowed_users", "additional_config"};
 
 using TextField = std::optional<std::string> ChannelConfig::*;
 constexpr std::array<TextField, 7> kTextFields = {
-    &ChannelConfig::bot_token, &ChannelConfig::api_key,  &ChannelConfig::api_secret,   &ChannelConfig::app_id,
+    &ChannelConfig::bot_token,    &ChannelConfig::api_key,  &ChannelConfig::api_secret,   &ChannelConfig::app_id,
     &ChannelConfig::home_channel, &ChannelConfig::base_url, &ChannelConfig::allowed_users};
 
 }  // namespace

@@ -10,8 +10,9 @@ void register_service(core::Dispatcher& d) {
     d.async("stop_service", [] { return core::reply(stop_service()); });
     d.async("restart_service", [] { return core::reply(restart_service()); });
     d.async("install_service", [] { return core::reply(install_service()); });
-    d.async("get_logs", [](std::optional<std::uint32_t> lines) { return core::reply(get_logs(lines)); },
-            core::arg::optional_u32("lines"));
+    d.async(
+        "get_logs", [](std::optional<std::uint32_t> lines) { return core::reply(get_logs(lines)); },
+        core::arg::optional_u32("lines"));
     // These five hold the calling thread until their child ends.
     d.sync("get_wsl_ip", [] { return core::reply(get_wsl_ip()); });
     d.sync("clean_logs", [] { return core::reply(clean_logs()); });
