@@ -7,7 +7,7 @@ packages=(
   g++ cmake ninja-build pkg-config git
   nlohmann-json3-dev libyaml-cpp-dev libfmt-dev libcurl4-openssl-dev libbrotli-dev libssl-dev libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang-16 libclang-rt-16-dev
+  clang-16 libclang-rt-16-dev clang-format
   g++-mingw-w64-x86-64 wine wine64 dpkg-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev webkit2gtk-driver xvfb xauth
   chromium fonts-noto-cjk fonts-noto-color-emoji

@@ -2,7 +2,7 @@
 # scripts/test-windows.sh: cross-compiles the back end for Windows into build-windows/ (all of
 # it but the window layer, plus orvane-invoke.exe, the stand-in wsl.exe and the Windows test
 # suite) and runs the suite under Wine in a fresh Wine prefix inside the build folder.
-# BUILD_DIR chooses another folder. No display is needed.
+# BUILD_DIR chooses another folder, WINDOWS_CMAKE_ARGS adds options. No display is needed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir="$(realpath -m "${BUILD_DIR:-build-windows}")"
@@ -12,14 +12,8 @@ start=$SECONDS
 scripts/windows/build-third-party.sh "$build_dir"
 third_party_done=$SECONDS
 
-exec 9>"/tmp/orvane-build-$(echo "$build_dir" | md5sum | cut -c1-8).lock"
-flock 9
-if [ ! -f "$build_dir/build.ninja" ]; then
-  cmake -S backend -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-Debug}" \
-    -DCMAKE_TOOLCHAIN_FILE="$PWD/backend/cmake/mingw-w64-x86_64.cmake" -DORVANE_THIRD_PARTY="$prefix" \
-    -DORVANE_BUILD_WINDOW=OFF >/dev/null
-fi
-cmake --build "$build_dir"
+BUILD_DIR="$build_dir" CMAKE_ARGS="-DCMAKE_TOOLCHAIN_FILE=$PWD/backend/cmake/mingw-w64-x86_64.cmake \
+  -DORVANE_THIRD_PARTY=$prefix -DORVANE_BUILD_WINDOW=OFF ${WINDOWS_CMAKE_ARGS:-}" scripts/build.sh
 build_done=$SECONDS
 
 # A fresh Wine prefix for every run; Wine's own first-start dialogs and downloads are off.

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Runs every test: back end (plain and with ASan/UBSan), fuzz targets, testbed stand-ins, page,
-# end to end.
+# Runs every test: back end (format check; plain and with ASan/UBSan, warnings as errors), fuzz
+# targets, testbed stand-ins, page, end to end.
 # On a fresh Debian 12 machine (as root) it first installs what it needs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -30,13 +30,17 @@ run() { "$@" || { echo "FAILED: $*"; status=1; }; }
 step "dependencies"
 scripts/install-deps.sh
 
+step "back end: format"
+run scripts/format.sh --check
+
 step "back end: build"
-scripts/build.sh
+CMAKE_ARGS="-DORVANE_WERROR=ON" scripts/build.sh
 step "back end: tests"
 run ctest --test-dir build --output-on-failure -j "$jobs"
 
 step "back end with ASan and UBSan: build"
-BUILD_DIR=build-asan CMAKE_ARGS="-DORVANE_SANITIZE=ON -DORVANE_BUILD_WINDOW=OFF -DORVANE_BUILD_BENCH=OFF" scripts/build.sh
+BUILD_DIR=build-asan CMAKE_ARGS="-DORVANE_SANITIZE=ON -DORVANE_WERROR=ON -DORVANE_BUILD_WINDOW=OFF -DORVANE_BUILD_BENCH=OFF" \
+  scripts/build.sh
 step "back end with ASan and UBSan: tests"
 # The hostile-value and killed-save suites spend their time in bash and the stand-ins, not in
 # our code's memory; the plain build runs them, here they would only double the step.

@@ -16,8 +16,9 @@ core::Dispatcher& dispatcher() {
     static core::Dispatcher d = [] {
         core::Dispatcher table;
         commands::register_all(table);
-        table.sync(kEcho, [](std::string value) { return core::Reply(OrderedJson(std::move(value))); },
-                   core::arg::text("value"));
+        table.sync(
+            kEcho, [](std::string value) { return core::Reply(OrderedJson(std::move(value))); },
+            core::arg::text("value"));
         return table;
     }();
     return d;
@@ -38,8 +39,9 @@ BENCHMARK(BM_DispatchSyncCommand);
 
 void BM_BridgeSyncCommand(benchmark::State& state) {
     // Main-loop posting is immediate here: the figure is the back end's share of a call.
-    const app::Bridge bridge(dispatcher(), [](std::function<void()> task) { task(); },
-                             [](const std::string&) -> Result<void> { return {}; });
+    const app::Bridge bridge(
+        dispatcher(), [](std::function<void()> task) { task(); },
+        [](const std::string&) -> Result<void> { return {}; });
     const std::string message = R"({"kind":"invoke","command":"bench_echo","args":{"value":"ping"}})";
     std::string answer;
     for (auto _ : state) bridge.handle(message, [&](std::string text) { answer = std::move(text); });

@@ -18,9 +18,10 @@ struct Table {
     std::string text;
     std::size_t skills = 0;
     Table() {
-        text = "┏━━━━━━━━━━━━━━━━━━━━━━┳━━━━━━━━━━━━━━━━━━━━━━━━━━┳━━━━━━━━━━┳━━━━━━━━━┓\n"
-               "┃ Name                 ┃ Category                 ┃ Source   ┃ Version ┃\n"
-               "┡━━━━━━━━━━━━━━━━━━━━━━╇━━━━━━━━━━━━━━━━━━━━━━━━━━╇━━━━━━━━━━╇━━━━━━━━━┩\n";
+        text =
+            "┏━━━━━━━━━━━━━━━━━━━━━━┳━━━━━━━━━━━━━━━━━━━━━━━━━━┳━━━━━━━━━━┳━━━━━━━━━┓\n"
+            "┃ Name                 ┃ Category                 ┃ Source   ┃ Version ┃\n"
+            "┡━━━━━━━━━━━━━━━━━━━━━━╇━━━━━━━━━━━━━━━━━━━━━━━━━━╇━━━━━━━━━━╇━━━━━━━━━┩\n";
         for (std::size_t row = 0; row < kRows; ++skills) {
             text += fmt::format("│ {:<20} │ {:<24} │ {:<8} │ {:<7} │\n", "skill-" + std::to_string(skills),
                                 "research and writing", skills % 2 ? "hub" : "builtin", "1.2.0");

@@ -15,7 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)render_store(*store);
 
     Json changed = *store;
-    const ProviderSave save{"openai", "https://api.example.test/v1", "sk-0123456789", "openai-completions",
+    const ProviderSave save{"openai",
+                            "https://api.example.test/v1",
+                            "sk-0123456789",
+                            "openai-completions",
                             {ModelConfigInput{"gpt", "GPT", {}, {"text"}, 128000, 4096, false, {}}}};
     if (apply_save_provider(changed, save, "2026-01-01T00:00:00+00:00")) {
         (void)apply_set_primary(changed, "openai/gpt");

@@ -84,8 +84,8 @@ Bytes ico(const std::vector<int>& sizes) {
         directory += static_cast<char>(size >= 256 ? 0 : size);
         directory += static_cast<char>(size >= 256 ? 0 : size);
         directory += Bytes("\0\0", 2);  // no palette, reserved
-        put_u16_le(directory, 1);      // colour planes
-        put_u16_le(directory, 32);     // bits per pixel
+        put_u16_le(directory, 1);       // colour planes
+        put_u16_le(directory, 32);      // bits per pixel
         put_u32_le(directory, static_cast<std::uint32_t>(image.size()));
         put_u32_le(directory, offset);
         offset += static_cast<std::uint32_t>(image.size());

@@ -65,7 +65,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "orvane-screenshot: cannot open the display\n");
         return 2;
     }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(argc > 2 ? std::atof(argv[2]) : 0);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::duration<double>(argc > 2 ? std::atof(argv[2]) : 0);
     GdkPixbuf* image = grab();
     while (colours(image) < kDrawnColours && std::chrono::steady_clock::now() < deadline) {
         g_object_unref(image);

@@ -29,9 +29,7 @@ std::string utf8(std::wstring_view w) {
     return s;
 }
 
-void write_utf16(std::wstring_view text) {
-    std::fwrite(text.data(), sizeof(wchar_t), text.size(), stdout);
-}
+void write_utf16(std::wstring_view text) { std::fwrite(text.data(), sizeof(wchar_t), text.size(), stdout); }
 
 bool blank(wchar_t c) { return c == L' ' || c == L'\t'; }
 

@@ -29,12 +29,12 @@ std::optional<std::string> brotli_decompress(std::span<const unsigned char> comp
 
 std::string_view content_type_of(std::string_view key) {
     static constexpr std::pair<std::string_view, std::string_view> kTypes[] = {
-        {".html", "text/html"},         {".js", "text/javascript"},   {".mjs", "text/javascript"},
-        {".css", "text/css"},           {".svg", "image/svg+xml"},    {".png", "image/png"},
-        {".ico", "image/x-icon"},       {".jpg", "image/jpeg"},       {".jpeg", "image/jpeg"},
-        {".gif", "image/gif"},          {".webp", "image/webp"},      {".json", "application/json"},
-        {".map", "application/json"},   {".woff", "font/woff"},       {".woff2", "font/woff2"},
-        {".ttf", "font/ttf"},           {".otf", "font/otf"},         {".txt", "text/plain"},
+        {".html", "text/html"},        {".js", "text/javascript"}, {".mjs", "text/javascript"},
+        {".css", "text/css"},          {".svg", "image/svg+xml"},  {".png", "image/png"},
+        {".ico", "image/x-icon"},      {".jpg", "image/jpeg"},     {".jpeg", "image/jpeg"},
+        {".gif", "image/gif"},         {".webp", "image/webp"},    {".json", "application/json"},
+        {".map", "application/json"},  {".woff", "font/woff"},     {".woff2", "font/woff2"},
+        {".ttf", "font/ttf"},          {".otf", "font/otf"},       {".txt", "text/plain"},
         {".wasm", "application/wasm"},
     };
     const auto slash = key.rfind('/');

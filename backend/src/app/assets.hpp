@@ -11,7 +11,7 @@
 namespace orvane_manager::app {
 
 struct Asset {
-    std::string_view key;                     // "/index.html", "/assets/index-….js"
+    std::string_view key;                       // "/index.html", "/assets/index-….js"
     std::span<const unsigned char> compressed;  // Brotli stream
 };
 

@@ -81,7 +81,8 @@ void Bridge::handle(std::string_view message, Reply reply) const {
     const std::string name = invoke.command;
     // The resolver may run on a worker thread; the reply is handed to the main loop.
     auto resolver = [post = post_to_main_, reply](core::Answer a) { deliver(post, reply, a); };
-    if (!dispatcher_.invoke_handler({name, core::Payload::object(std::move(invoke.args), std::move(invoke.duplicates)), resolver}))
+    if (!dispatcher_.invoke_handler(
+            {name, core::Payload::object(std::move(invoke.args), std::move(invoke.duplicates)), resolver}))
         answer(reply, core::Answer::rejected(core::Dispatcher::not_found(name)));
 }
 

@@ -11,7 +11,8 @@ namespace orvane_manager::app {
 inline constexpr std::size_t kContextStackSize = 8 * 1024 * 1024;
 
 // The text written to standard error when building the context fails.
-inline constexpr std::string_view kContextPanicMessage = "the generated application context panicked during its creation";
+inline constexpr std::string_view kContextPanicMessage =
+    "the generated application context panicked during its creation";
 
 // Runs `build` on the context thread. When the thread cannot be created the process panics
 // with "unable to create thread with 8MiB stack"; when `build` throws, the panic record is

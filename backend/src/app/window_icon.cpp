@@ -32,7 +32,8 @@ std::vector<std::uint8_t> draw_badge(int size) {
                 }
             if (inside == 0) continue;
             // Diagonal gradient across the circle's bounding box.
-            const double t = std::clamp(((x + 0.5 - centre) + (y + 0.5 - centre) + 2 * radius) / (4 * radius), 0.0, 1.0);
+            const double t =
+                std::clamp(((x + 0.5 - centre) + (y + 0.5 - centre) + 2 * radius) / (4 * radius), 0.0, 1.0);
             std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * size + x) * 4];
             p[0] = static_cast<std::uint8_t>(std::lround(kFrom.r + (kTo.r - kFrom.r) * t));
             p[1] = static_cast<std::uint8_t>(std::lround(kFrom.g + (kTo.g - kFrom.g) * t));

@@ -37,6 +37,13 @@ enum class Mode { sync, async };
 // What a body answers: its value as JSON (records in declaration order) or its error text.
 using Reply = Result<OrderedJson>;
 
+// A helper's result as a body's reply: its value as JSON, or its error text unchanged.
+template <class T>
+Reply reply(Result<T> result) {
+    if (!result) return fail(std::move(result.error()));
+    return OrderedJson(std::move(*result));
+}
+
 class Dispatcher {
 public:
     // Registers `body(typename Specs::type...)`; the arguments are read in the given order.

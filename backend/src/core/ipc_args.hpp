@@ -16,7 +16,9 @@ struct Payload {
     std::optional<Json> json;  // none: the shell delivered a raw byte payload
     DuplicateKeys duplicates;  // keys that the call's JSON text gave more than once
     static Payload bytes() { return {}; }
-    static Payload object(Json value, DuplicateKeys duplicates = {}) { return {std::move(value), std::move(duplicates)}; }
+    static Payload object(Json value, DuplicateKeys duplicates = {}) {
+        return {std::move(value), std::move(duplicates)};
+    }
 };
 
 // "invalid type: null, expected a string" and friends, in the JSON reader's words.

@@ -1,7 +1,25 @@
 #pragma once
 // Two JSON flavours: `Json` keeps object keys sorted (objects built from dynamic values),
 // `OrderedJson` keeps insertion order (records written in declaration order).
+#include <optional>
+
 #include <nlohmann/json.hpp>
+
+// An absent optional is written as null, and null reads back as absent. The library in use
+// (3.11) has no conversion of its own for std::optional.
+template <class T>
+struct nlohmann::adl_serializer<std::optional<T>> {
+    template <class BasicJson>
+    static void to_json(BasicJson& j, const std::optional<T>& value) {
+        if (value) j = *value;
+        else j = nullptr;
+    }
+    template <class BasicJson>
+    static void from_json(const BasicJson& j, std::optional<T>& value) {
+        if (j.is_null()) value.reset();
+        else value = j.template get<T>();
+    }
+};
 
 namespace orvane_manager {
 

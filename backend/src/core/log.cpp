@@ -36,9 +36,7 @@ void install(std::filesystem::path file, std::string_view filter_text) {
     });
 }
 
-bool target_enabled(Level level, std::string_view target) {
-    return g_logger && g_logger->filter.allows(level, target);
-}
+bool target_enabled(Level level, std::string_view target) { return g_logger && g_logger->filter.allows(level, target); }
 
 std::string_view level_word(Level level) {
     switch (level) {
@@ -61,12 +59,7 @@ std::string local_time_now() {
     const auto now = system_clock::now();
     const std::time_t seconds = system_clock::to_time_t(now);
     const auto millis = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
-    std::tm local{};
-#ifdef _WIN32
-    localtime_s(&local, &seconds);
-#else
-    localtime_r(&seconds, &local);
-#endif
+    const std::tm local = platform::local_time(seconds);
     char buffer[32];
     std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M:%S", &local);
     return fmt::format("{}.{:03}", buffer, millis);

@@ -24,8 +24,7 @@ extern std::atomic<int> g_max_level;
 bool target_enabled(Level level, std::string_view target);
 
 inline bool enabled(Level level, std::string_view target) {
-    return static_cast<int>(level) <= g_max_level.load(std::memory_order_relaxed) &&
-           target_enabled(level, target);
+    return static_cast<int>(level) <= g_max_level.load(std::memory_order_relaxed) && target_enabled(level, target);
 }
 
 // Writes one record (file append + trimmed standard-error copy).

@@ -36,7 +36,7 @@ std::filesystem::path (*g_log_path)() = nullptr;
 }
 
 extern "C" void on_fatal_signal(int signal_number) {
-    const char* name = signal_number == SIGSEGV ? "SIGSEGV"
+    const char* name = signal_number == SIGSEGV   ? "SIGSEGV"
                        : signal_number == SIGABRT ? "SIGABRT"
                        : signal_number == SIGFPE  ? "SIGFPE"
                        : signal_number == SIGILL  ? "SIGILL"

@@ -1,8 +1,12 @@
 #pragma once
 // The seam to the operating system: child processes, the user's profile folder, the
-// processor count, the visible console and appends to a shared file. posix.cpp and windows.cpp implement it.
+// processor count, the visible console, appends to a shared file, the local time and threads
+// with a stack of a given size. posix.cpp and windows.cpp implement it.
+#include <cstddef>
+#include <ctime>
 #include <expected>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,5 +44,12 @@ std::filesystem::path executable_folder();
 // write and closes it, so records from several threads or processes never overwrite or
 // split each other. False when the file cannot be opened or the write is short.
 bool append_file(const std::filesystem::path& file, std::string_view text);
+
+// `seconds` as the local calendar time (thread-safe).
+std::tm local_time(std::time_t seconds);
+
+// Runs `body` on a new thread whose stack holds `stack_size` bytes and waits for it to end.
+// False, without running it, when the thread cannot be created.
+bool run_with_stack(std::size_t stack_size, const std::function<void()>& body);
 
 }  // namespace orvane_manager::platform

@@ -1,6 +1,7 @@
 // POSIX side of the platform seam: posix_spawn, pipes drained together with poll.
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -138,8 +139,7 @@ std::expected<ChildOutput, std::string> run_child(std::string_view program, cons
     ChildOutput result;
     drain(out_pipe, err_pipe, result.out, result.err);
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return result;
 }
@@ -164,7 +164,10 @@ std::expected<void, std::string> start_visible_console(std::string_view program,
     posix_spawnattr_destroy(&attr);
     if (rc != 0) return std::unexpected(os_error(rc));
     // Reap it in the background so it leaves no zombie.
-    std::thread([pid] { int s; ::waitpid(pid, &s, 0); }).detach();
+    std::thread([pid] {
+        int s;
+        ::waitpid(pid, &s, 0);
+    }).detach();
     return {};
 }
 
@@ -177,6 +180,33 @@ std::optional<std::filesystem::path> profile_folder() {
 unsigned processor_count() {
     const long n = ::sysconf(_SC_NPROCESSORS_ONLN);
     return n > 0 ? static_cast<unsigned>(n) : 1;
+}
+
+std::tm local_time(std::time_t seconds) {
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    return local;
+}
+
+namespace {
+
+void* run_body(void* body) {
+    (*static_cast<const std::function<void()>*>(body))();
+    return nullptr;
+}
+
+}  // namespace
+
+bool run_with_stack(std::size_t stack_size, const std::function<void()>& body) {
+    pthread_attr_t attributes;
+    if (pthread_attr_init(&attributes) != 0) return false;
+    pthread_t thread;
+    const bool created = pthread_attr_setstacksize(&attributes, stack_size) == 0 &&
+                         pthread_create(&thread, &attributes, run_body, const_cast<std::function<void()>*>(&body)) == 0;
+    pthread_attr_destroy(&attributes);
+    if (!created) return false;
+    pthread_join(thread, nullptr);
+    return true;
 }
 
 }  // namespace orvane_manager::platform

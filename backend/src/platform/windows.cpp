@@ -114,14 +114,15 @@ private:
 // Creates the child: `program` looked up by name, its path and the arguments quoted into one
 // command line; environment and working folder inherited.
 std::expected<PROCESS_INFORMATION, std::string> create(std::string_view program, const std::vector<std::string>& args,
-                                                        DWORD flags, STARTUPINFOW& startup, BOOL inherit) {
+                                                       DWORD flags, STARTUPINFOW& startup, BOOL inherit) {
     for (const auto& a : args)
         if (a.find('\0') != std::string::npos) return std::unexpected("nul byte found in provided data");
     const auto path = find_program(program);
     if (!path) return std::unexpected(os_error(ERROR_FILE_NOT_FOUND));
     std::wstring line = widen(utils::quote::windows_command_line(narrow(path->wstring()), args));
     PROCESS_INFORMATION info{};
-    if (!CreateProcessW(path->c_str(), line.data(), nullptr, nullptr, inherit, flags, nullptr, nullptr, &startup, &info))
+    if (!CreateProcessW(path->c_str(), line.data(), nullptr, nullptr, inherit, flags, nullptr, nullptr, &startup,
+                        &info))
         return std::unexpected(os_error(GetLastError()));
     return info;
 }
@@ -156,7 +157,8 @@ std::filesystem::path executable_folder() {
 
 std::optional<std::filesystem::path> find_program(std::string_view program) {
     const std::wstring file = widen(program) + L".exe";
-    std::vector<std::filesystem::path> folders{executable_folder(), folder_of(system_folder), folder_of(windows_folder)};
+    std::vector<std::filesystem::path> folders{executable_folder(), folder_of(system_folder),
+                                               folder_of(windows_folder)};
     const std::wstring path = environment_variable(L"PATH");
     std::wstring_view rest(path);
     while (!rest.empty()) {
@@ -179,13 +181,14 @@ std::expected<ChildOutput, std::string> run_child(std::string_view program, cons
     // Only the child's ends are inheritable; ours stay private to this process.
     SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
     Handle out_read, out_write, err_read, err_write;
-    if (!CreatePipe(&out_read.h, &out_write.h, &inheritable, 0) || !CreatePipe(&err_read.h, &err_write.h, &inheritable, 0))
+    if (!CreatePipe(&out_read.h, &out_write.h, &inheritable, 0) ||
+        !CreatePipe(&err_read.h, &err_write.h, &inheritable, 0))
         return std::unexpected(os_error(GetLastError()));
     SetHandleInformation(out_read.h, HANDLE_FLAG_INHERIT, 0);
     SetHandleInformation(err_read.h, HANDLE_FLAG_INHERIT, 0);
     // Empty standard input: a read by the child ends at once.
-    Handle null_in(CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable, OPEN_EXISTING, 0,
-                               nullptr));
+    Handle null_in(
+        CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable, OPEN_EXISTING, 0, nullptr));
     if (null_in.h == INVALID_HANDLE_VALUE) return std::unexpected(os_error(GetLastError()));
 
     InheritList inherit({null_in.h, out_write.h, err_write.h});
@@ -239,6 +242,30 @@ unsigned processor_count() {
     SYSTEM_INFO info{};
     GetSystemInfo(&info);
     return info.dwNumberOfProcessors;
+}
+
+std::tm local_time(std::time_t seconds) {
+    std::tm local{};
+    localtime_s(&local, &seconds);
+    return local;
+}
+
+namespace {
+
+DWORD WINAPI run_body(LPVOID body) {
+    (*static_cast<const std::function<void()>*>(body))();
+    return 0;
+}
+
+}  // namespace
+
+bool run_with_stack(std::size_t stack_size, const std::function<void()>& body) {
+    HANDLE thread = CreateThread(nullptr, stack_size, run_body, const_cast<std::function<void()>*>(&body),
+                                 STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+    if (!thread) return false;
+    WaitForSingleObject(thread, INFINITE);
+    CloseHandle(thread);
+    return true;
 }
 
 }  // namespace orvane_manager::platform

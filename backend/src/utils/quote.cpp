@@ -23,7 +23,10 @@ std::string grep_basic_pattern(std::string_view value) {
 std::string sed_pattern(std::string_view value, char delimiter) {
     std::string out;
     for (char c : value) {
-        if (c == '\n') { out += "\\n"; continue; }
+        if (c == '\n') {
+            out += "\\n";
+            continue;
+        }
         if (c == '\\' || c == '.' || c == '[' || c == ']' || c == '*' || c == '^' || c == '$' || c == delimiter)
             out += '\\';
         out += c;
@@ -34,7 +37,10 @@ std::string sed_pattern(std::string_view value, char delimiter) {
 std::string sed_replacement(std::string_view value, char delimiter) {
     std::string out;
     for (char c : value) {
-        if (c == '\n') { out += "\\n"; continue; }
+        if (c == '\n') {
+            out += "\\n";
+            continue;
+        }
         if (c == '\\' || c == '&' || c == delimiter) out += '\\';
         out += c;
     }

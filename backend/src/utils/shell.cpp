@@ -48,9 +48,7 @@ std::vector<std::string> wsl_arguments(const Distro& distro, std::string_view co
     return args;
 }
 
-std::string distro_debug(const Distro& distro) {
-    return distro ? "Some(" + text::debug_quoted(*distro) + ")" : "None";
-}
+std::string distro_debug(const Distro& distro) { return distro ? "Some(" + text::debug_quoted(*distro) + ")" : "None"; }
 
 Result<std::string> run_cmd_command(std::string_view command, Secret secret) {
     log::info(kTarget, "[Shell] 执行命令: {}", shown(command, secret));

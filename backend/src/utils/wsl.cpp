@@ -63,7 +63,8 @@ std::vector<std::string> distro_list() {
     static std::vector<std::string> list;
     std::call_once(once, [] {
         log::info(kTarget, "[WSL] 获取 WSL 发行版列表（首次）");
-        if (auto out = shell::run_cmd_command("wsl --list --quiet 2>&1")) list = parse_distro_list(decode_wsl_output(*out));
+        if (auto out = shell::run_cmd_command("wsl --list --quiet 2>&1"))
+            list = parse_distro_list(decode_wsl_output(*out));
     });
     return list;
 }
@@ -97,8 +98,8 @@ bool is_wsl_installed() {
 }
 
 bool is_agent_installed(const shell::Distro& distro) {
-    auto out = shell::run_wsl_command(
-        distro, "test -f \"$HOME/.orvane/orvane-agent/.venv/bin/orvane\" && echo yes || echo no");
+    auto out = shell::run_wsl_command(distro,
+                                      "test -f \"$HOME/.orvane/orvane-agent/.venv/bin/orvane\" && echo yes || echo no");
     return out && text::trim(*out) == "yes";
 }
 

@@ -44,18 +44,24 @@ private:
 
 struct Fixture : testing::Test {
     Fixture() {
-        dispatcher.sync("sync_echo", [this](std::string text) -> core::Reply {
-            body_thread = std::this_thread::get_id();
-            return OrderedJson(text);
-        }, core::arg::text("text"));
+        dispatcher.sync(
+            "sync_echo",
+            [this](std::string text) -> core::Reply {
+                body_thread = std::this_thread::get_id();
+                return OrderedJson(text);
+            },
+            core::arg::text("text"));
         dispatcher.sync("sync_fail", []() -> core::Reply { return fail("同步失败"); });
-        dispatcher.async("async_record", [this](std::uint32_t n) -> core::Reply {
-            body_thread = std::this_thread::get_id();
-            OrderedJson record = OrderedJson::object();
-            record["n"] = n;
-            record["list"] = {"a", "b"};
-            return record;
-        }, core::arg::u32("n"));
+        dispatcher.async(
+            "async_record",
+            [this](std::uint32_t n) -> core::Reply {
+                body_thread = std::this_thread::get_id();
+                OrderedJson record = OrderedJson::object();
+                record["n"] = n;
+                record["list"] = {"a", "b"};
+                return record;
+            },
+            core::arg::u32("n"));
         dispatcher.async("async_fail", []() -> core::Reply { return fail("异步失败"); });
     }
 
@@ -89,7 +95,8 @@ TEST_F(Fixture, SynchronousCommandsRunOnTheCallingThread) {
 }
 
 TEST_F(Fixture, AsynchronousAnswersComeBackOnTheMainLoop) {
-    EXPECT_EQ(call(R"({"kind":"invoke","command":"async_record","args":{"n":7}})"), R"({"ok":{"n":7,"list":["a","b"]}})");
+    EXPECT_EQ(call(R"({"kind":"invoke","command":"async_record","args":{"n":7}})"),
+              R"({"ok":{"n":7,"list":["a","b"]}})");
     EXPECT_NE(body_thread, std::this_thread::get_id());
     EXPECT_EQ(reply_thread, std::this_thread::get_id());
     EXPECT_EQ(call(R"({"kind":"invoke","command":"async_fail"})"), R"({"err":"异步失败"})");
@@ -109,9 +116,9 @@ TEST_F(Fixture, DispatcherRejectionsReachThePage) {
 }
 
 TEST_F(Fixture, MalformedMessagesAreRejected) {
-    for (const char* message : {"", "not json", "[]", R"({"command":"sync_echo"})", R"({"kind":"invoke"})",
-                                R"({"kind":"invoke","command":5})", R"({"kind":"execute","program":"cmd"})",
-                                R"({"kind":"openUrl"})"}) {
+    for (const char* message :
+         {"", "not json", "[]", R"({"command":"sync_echo"})", R"({"kind":"invoke"})",
+          R"({"kind":"invoke","command":5})", R"({"kind":"execute","program":"cmd"})", R"({"kind":"openUrl"})"}) {
         const auto reply = Json::parse(call(message));
         EXPECT_TRUE(reply.contains("err")) << message;
         EXPECT_TRUE(reply["err"].get<std::string>().starts_with("invalid bridge message")) << message;

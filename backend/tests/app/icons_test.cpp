@@ -18,7 +18,8 @@ TEST(Icons, CommittedFilesAreTheDrawnBadge) {
     for (const char* name : {"32x32.png", "128x128.png", "128x128@2x.png", "icon.icns", "icon.ico"}) {
         const auto drawn = orvane_test::read_file(out / name);
         EXPECT_FALSE(drawn.empty()) << name;
-        EXPECT_EQ(drawn, orvane_test::read_file(committed / name)) << name << " differs: run orvane-draw-icons backend/icons";
+        EXPECT_EQ(drawn, orvane_test::read_file(committed / name))
+            << name << " differs: run orvane-draw-icons backend/icons";
     }
     EXPECT_TRUE(orvane_test::read_file(committed / "32x32.png").starts_with("\x89PNG\r\n\x1a\n"));
     EXPECT_TRUE(orvane_test::read_file(committed / "icon.icns").starts_with("icns"));

@@ -19,8 +19,9 @@ using orvane_test::write_file;
 struct PageBuild : testing::Test {
     PageBuild() : repo(tb.state() / "repo") {
         // "npm run build" of this stand-in page writes a marker beside its output.
-        write_file(repo / "package.json",
-                   R"({"name":"p","version":"0.0.0","scripts":{"build":"mkdir -p dist && echo built > dist/index.html && touch built"}})");
+        write_file(
+            repo / "package.json",
+            R"({"name":"p","version":"0.0.0","scripts":{"build":"mkdir -p dist && echo built > dist/index.html && touch built"}})");
         write_file(repo / "web/main.tsx", "export {};\n");
     }
 
@@ -28,8 +29,8 @@ struct PageBuild : testing::Test {
     int run() { return run_for(repo / "dist"); }
     int run_for(const fs::path& dist) {
         int code = -1;
-        output = tb.bash("cmake -DREPO=" + bash_word(repo.string()) + " -DDIST=" + bash_word(dist.string()) +
-                             " -P " + bash_word((orvane_test::source_dir() / "backend/cmake/page_build.cmake").string()),
+        output = tb.bash("cmake -DREPO=" + bash_word(repo.string()) + " -DDIST=" + bash_word(dist.string()) + " -P " +
+                             bash_word((orvane_test::source_dir() / "backend/cmake/page_build.cmake").string()),
                          &code);
         return code;
     }

@@ -17,14 +17,16 @@ using orvane_manager::utils::quote::bash_word;
 std::map<std::string, std::string> exchange(const orvane_test::Testbed& tb, const std::string& requests) {
     const std::string script =
         "out=$(mktemp); " + bash_word((orvane_test::bin_dir() / "orvane-test-bridge").string()) + " --dist " +
-        bash_word(ORVANE_FIXTURE_DIST_DIR) + " >\"$out\" 2>/dev/null & pid=$!\n"
+        bash_word(ORVANE_FIXTURE_DIST_DIR) +
+        " >\"$out\" 2>/dev/null & pid=$!\n"
         "for i in $(seq 200); do [ -s \"$out\" ] && break; sleep 0.05; done\n"
         "url=$(head -1 \"$out\")\n"
         "while read -r name method path body; do\n"
         "  if [ \"$method\" = POST ]; then r=$(curl -s -w ' %{http_code}' -X POST --data-binary \"$body\" \"${url%/}$path\")\n"
         "  else r=$(curl -s --path-as-is -w ' %{http_code}' \"${url%/}$path\"); fi\n"
         "  printf '%s %s %s\\n' \"$name\" \"${r##* }\" \"${r% *}\" | head -1\n"
-        "done <<'EOF'\n" + requests + "EOF\nkill $pid; wait $pid; rm -f \"$out\"\n";
+        "done <<'EOF'\n" +
+        requests + "EOF\nkill $pid; wait $pid; rm -f \"$out\"\n";
     std::map<std::string, std::string> responses;
     std::istringstream lines(tb.bash(script));
     for (std::string line; std::getline(lines, line);) {
@@ -36,12 +38,13 @@ std::map<std::string, std::string> exchange(const orvane_test::Testbed& tb, cons
 
 TEST(TestBridge, AnswersThroughTheRealDispatcher) {
     orvane_test::Testbed tb("fresh");
-    auto r = exchange(tb,
-                      "wsl POST /__orvane/bridge {\"kind\":\"invoke\",\"command\":\"check_wsl_installed\",\"args\":{}}\n"
-                      "unknown POST /__orvane/bridge {\"kind\":\"invoke\",\"command\":\"no_such\",\"args\":{}}\n"
-                      "open POST /__orvane/bridge {\"kind\":\"openUrl\",\"url\":\"https://example.com/\"}\n"
-                      "refuse POST /__orvane/bridge {\"kind\":\"openUrl\",\"url\":\"file:///etc/passwd\"}\n"
-                      "opened GET /__orvane/opened\n");
+    auto r =
+        exchange(tb,
+                 "wsl POST /__orvane/bridge {\"kind\":\"invoke\",\"command\":\"check_wsl_installed\",\"args\":{}}\n"
+                 "unknown POST /__orvane/bridge {\"kind\":\"invoke\",\"command\":\"no_such\",\"args\":{}}\n"
+                 "open POST /__orvane/bridge {\"kind\":\"openUrl\",\"url\":\"https://example.com/\"}\n"
+                 "refuse POST /__orvane/bridge {\"kind\":\"openUrl\",\"url\":\"file:///etc/passwd\"}\n"
+                 "opened GET /__orvane/opened\n");
     EXPECT_EQ(r["wsl"], "200 {\"ok\":true}");
     EXPECT_EQ(r["unknown"], "200 {\"err\":\"Command no_such not found\"}");
     EXPECT_EQ(r["open"], "200 {\"ok\":null}");
@@ -50,7 +53,8 @@ TEST(TestBridge, AnswersThroughTheRealDispatcher) {
     EXPECT_NE(orvane_test::read_file(tb.log_file()).find("🧠 Orvane Manager 启动"), std::string::npos);
 
     tb.switch_scenario("no-wsl");
-    r = exchange(tb, "wsl POST /__orvane/bridge {\"kind\":\"invoke\",\"command\":\"check_wsl_installed\",\"args\":{}}\n");
+    r = exchange(tb,
+                 "wsl POST /__orvane/bridge {\"kind\":\"invoke\",\"command\":\"check_wsl_installed\",\"args\":{}}\n");
     EXPECT_EQ(r["wsl"], "200 {\"ok\":false}");
 }
 

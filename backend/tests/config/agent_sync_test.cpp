@@ -18,11 +18,17 @@ const std::string kSections = synced_sections("m", "custom", "u");
 
 TEST(AgentSync, ProviderKindsAndKeyVariables) {
     const std::tuple<const char*, const char*, const char*> rows[] = {
-        {"anthropic", "anthropic", "ANTHROPIC_API_KEY"}, {"openai", "openrouter", "OPENROUTER_API_KEY"},
-        {"openrouter", "openrouter", "OPENROUTER_API_KEY"}, {"moonshot", "kimi-coding", "KIMI_API_KEY"},
-        {"glm", "zai", "GLM_API_KEY"}, {"qwen", "zai", "GLM_API_KEY"}, {"minimax", "minimax", "MINIMAX_API_KEY"},
-        {"deepseek", "custom", "OPENAI_API_KEY"}, {"ollama", "custom", "OPENAI_API_KEY"},
-        {"coding-plan", "custom", "OPENAI_API_KEY"}, {"Anthropic", "custom", "OPENAI_API_KEY"},
+        {"anthropic", "anthropic", "ANTHROPIC_API_KEY"},
+        {"openai", "openrouter", "OPENROUTER_API_KEY"},
+        {"openrouter", "openrouter", "OPENROUTER_API_KEY"},
+        {"moonshot", "kimi-coding", "KIMI_API_KEY"},
+        {"glm", "zai", "GLM_API_KEY"},
+        {"qwen", "zai", "GLM_API_KEY"},
+        {"minimax", "minimax", "MINIMAX_API_KEY"},
+        {"deepseek", "custom", "OPENAI_API_KEY"},
+        {"ollama", "custom", "OPENAI_API_KEY"},
+        {"coding-plan", "custom", "OPENAI_API_KEY"},
+        {"Anthropic", "custom", "OPENAI_API_KEY"},
         {"anthropic-custom", "custom", "OPENAI_API_KEY"},
     };
     for (const auto& [name, kind, variable] : rows) {
@@ -42,13 +48,13 @@ TEST(AgentSync, TheSectionsAreTheFixedTextAndAnyValueReadsBack) {
     auto back = parse_config_yaml(text);
     ASSERT_TRUE(back) << back.error();
     EXPECT_EQ(dump_json(config_to_json(*back)),
-              dump_json(config_to_json(*decode_config(Json::parse(
-                  Json{{"model", {{"default", awkward}, {"provider", "custom"}, {"base_url", awkward}}},
-                       {"terminal", {{"backend", "local"}, {"cwd", "/mnt/c/Users/Administrator"}, {"timeout", 180}}},
-                       {"memory", {{"memory_enabled", true}, {"user_profile_enabled", true}}},
-                       {"display", {{"tool_progress", "all"}}}}
-                      .dump())))));
-    auto py = platform::run_child("python3", {"-c", "import sys, yaml; sys.stdout.write(yaml.safe_load(sys.argv[1])['model']['default'])", text});
+              dump_json(config_to_json(*decode_config(Json::parse(Json{
+                  {"model", {{"default", awkward}, {"provider", "custom"}, {"base_url", awkward}}},
+                  {"terminal", {{"backend", "local"}, {"cwd", "/mnt/c/Users/Administrator"}, {"timeout", 180}}},
+                  {"memory", {{"memory_enabled", true}, {"user_profile_enabled", true}}},
+                  {"display", {{"tool_progress", "all"}}}}.dump())))));
+    auto py = platform::run_child(
+        "python3", {"-c", "import sys, yaml; sys.stdout.write(yaml.safe_load(sys.argv[1])['model']['default'])", text});
     ASSERT_TRUE(py && py->exit_code == 0);
     EXPECT_EQ(py->out, awkward);
 }
@@ -85,7 +91,8 @@ skills:
         {"just text\n", kSections},
         {"model:\r\n  default: x\r\ntts:\r\n  provider: edge\r\n", kSections + "\ntts:\r\n  provider: edge\n"},
     };
-    for (const auto& [existing, expected] : cases) EXPECT_EQ(merge_synced_sections(existing, kSections), expected) << existing;
+    for (const auto& [existing, expected] : cases)
+        EXPECT_EQ(merge_synced_sections(existing, kSections), expected) << existing;
 
     // Mappings whose entries are not lines of their own are refused, not replaced.
     for (const char* existing : {"{model: {}, tts: {}}\n", "  model: {}\n  tts: {}\n", "model: {}\rtts: {}\r"}) {
@@ -98,7 +105,7 @@ skills:
 TEST(AgentSync, AMergedFileMustReadBackWithTheSyncedSections) {
     EXPECT_TRUE(check_synced_file(kSections + "\nbase: &b {provider: edge}\ntts: *b\n", kSections));
     const char* refused[] = {
-        "\nother:\n  name: *m\n",   // the anchor was in a replaced section
+        "\nother:\n  name: *m\n",  // the anchor was in a replaced section
         "\ntts:\n  provider: a\ntts:\n  provider: b\n",
         "\nmodel:\n  default: again\n",
     };

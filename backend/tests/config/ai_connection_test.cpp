@@ -15,19 +15,25 @@ namespace {
 struct Endpoint {
     Testbed tb{"installed"};
     std::string url;
-    Endpoint() { url = std::string(orvane_manager::utils::text::trim(tb.bash("\"$ORVANE_TESTBED_ROOT/agent/model-endpoint\" start"))); }
+    Endpoint() {
+        url = std::string(
+            orvane_manager::utils::text::trim(tb.bash("\"$ORVANE_TESTBED_ROOT/agent/model-endpoint\" start")));
+    }
     std::filesystem::path home() const { return tb.distro_home() / ".orvane"; }
     void mode(const std::string& m) const { write_file(tb.state() / "model-switches.json", Json{{"mode", m}}.dump()); }
     Invocation call(const std::string& command, const Json& args = Json::object()) const {
         return tb.invoke(command, args.dump());
     }
     void choose(const std::string& provider, const Json& key, const std::string& model) const {
-        Json args = {{"providerName", provider}, {"baseUrl", url}, {"apiKey", key}, {"apiType", "openai-completions"},
+        Json args = {{"providerName", provider},
+                     {"baseUrl", url},
+                     {"apiKey", key},
+                     {"apiType", "openai-completions"},
                      {"models", {{{"id", model}, {"name", model}, {"input", Json::array()}}}}};
         const auto saved = call("save_provider", args);
-        ASSERT_TRUE(saved.ok) << saved.error;
+        ASSERT_TRUE(answered(saved));
         const auto chosen = call("set_primary_model", {{"modelId", provider + "/" + model}});
-        ASSERT_TRUE(chosen.ok) << chosen.error;
+        ASSERT_TRUE(answered(chosen));
     }
 };
 
@@ -38,31 +44,35 @@ TEST(AiConnection, FromAnEmptyAgentHomeToASuccessfulTest) {
     for (const char* name : {"config.yaml", ".env", "orvane.json"}) std::filesystem::remove(e.home() / name);
     e.choose("openai", "sk-openai-0123456789", "gpt-4o");
 
-    EXPECT_EQ(read_file(e.home() / "config.yaml"),
-              "model:\n  default: \"gpt-4o\"\n  provider: \"openrouter\"\n  base_url: \"" + e.url +
-                  "\"\n\nterminal:\n  backend: local\n  cwd: /mnt/c/Users/Administrator\n  timeout: 180\n\n"
-                  "memory:\n  memory_enabled: true\n  user_profile_enabled: true\n\ndisplay:\n  tool_progress: all\n\n");
+    EXPECT_EQ(
+        read_file(e.home() / "config.yaml"),
+        "model:\n  default: \"gpt-4o\"\n  provider: \"openrouter\"\n  base_url: \"" + e.url +
+            "\"\n\nterminal:\n  backend: local\n  cwd: /mnt/c/Users/Administrator\n  timeout: 180\n\n"
+            "memory:\n  memory_enabled: true\n  user_profile_enabled: true\n\ndisplay:\n  tool_progress: all\n\n");
     EXPECT_EQ(read_file(e.home() / ".env"), "OPENROUTER_API_KEY=sk-openai-0123456789\n");
     const auto store = Json::parse(read_file(e.home() / "orvane.json"));
     EXPECT_EQ(store["agents"]["defaults"]["model"]["primary"], "openai/gpt-4o");
     EXPECT_EQ(store["models"]["providers"]["openai"]["apiKey"], "sk-openai-0123456789");
 
     const auto overview = e.call("get_ai_config");
-    ASSERT_TRUE(overview.ok) << overview.error;
+    ASSERT_TRUE(answered(overview));
     EXPECT_EQ(overview.value["configured_providers"][0]["api_key_masked"], "sk-o...6789");
     EXPECT_EQ(overview.value["configured_providers"][0]["models"][0]["is_primary"], true);
 
     // The key stands under the variable of the "openrouter" kind; the test finds it there.
     const auto tested = e.call("test_ai_connection");
-    ASSERT_TRUE(tested.ok) << tested.error;
+    ASSERT_TRUE(answered(tested));
     EXPECT_EQ(tested.value["success"], true) << tested.raw;
     EXPECT_EQ(tested.value["provider"], "openrouter");
     EXPECT_EQ(tested.value["model"], "gpt-4o");
     EXPECT_EQ(tested.value["response"], "OK");
     EXPECT_EQ(tested.value["error"], nullptr);
     EXPECT_GE(tested.value["latency_ms"].get<std::int64_t>(), 0);
-    EXPECT_NE(tested.raw.find(R"({"ok":{"success":true,"provider":"openrouter","model":"gpt-4o","response":"OK","error":null,"latency_ms":)"),
-              std::string::npos) << tested.raw;
+    EXPECT_NE(
+        tested.raw.find(
+            R"({"ok":{"success":true,"provider":"openrouter","model":"gpt-4o","response":"OK","error":null,"latency_ms":)"),
+        std::string::npos)
+        << tested.raw;
 }
 
 TEST(AiConnection, RefusedKeyUnsupportedModelAndNoKey) {
@@ -71,14 +81,14 @@ TEST(AiConnection, RefusedKeyUnsupportedModelAndNoKey) {
 
     e.mode("invalid_key");
     auto r = e.call("test_ai_connection");
-    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(answered(r));
     EXPECT_EQ(r.value["success"], false);
     EXPECT_EQ(r.value["error"], "API Key invalid or expired");
     EXPECT_EQ(r.value["provider"], "custom");
 
     e.mode("unsupported_model");
     r = e.call("test_ai_connection");
-    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(answered(r));
     EXPECT_EQ(r.value["error"], "模型 \"deepseek-chat\" 不支持，请更换有效模型");
     EXPECT_EQ(r.value["success"], false);
 
@@ -86,8 +96,11 @@ TEST(AiConnection, RefusedKeyUnsupportedModelAndNoKey) {
     e.mode("ok");
     write_file(e.home() / ".env", "# OPENAI_API_KEY=sk-commented\nOTHER=1\n");
     r = e.call("test_ai_connection");
-    ASSERT_TRUE(r.ok) << r.error;
-    EXPECT_EQ(r.value, Json::parse(R"({"success":false,"provider":"unknown","model":"unknown","response":null,"error":"API Key not configured","latency_ms":null})"));
+    ASSERT_TRUE(answered(r));
+    EXPECT_EQ(
+        r.value,
+        Json::parse(
+            R"({"success":false,"provider":"unknown","model":"unknown","response":null,"error":"API Key not configured","latency_ms":null})"));
     EXPECT_EQ(read_file("/tmp/orvane_test_ai.py").substr(0, 11), "\nimport os\n");
 }
 
@@ -102,10 +115,11 @@ TEST(AiConnection, TheTemplatesPlaceholderIsNoKey) {
     Endpoint e;
     e.choose("deepseek", "sk-deep", "deepseek-chat");
     e.mode("ok");
-    for (const char* env : {"OPENAI_API_KEY=your_key_here\n", "OPENROUTER_API_KEY=your_key_here\nOPENAI_API_KEY=your_key_here\n"}) {
+    for (const char* env :
+         {"OPENAI_API_KEY=your_key_here\n", "OPENROUTER_API_KEY=your_key_here\nOPENAI_API_KEY=your_key_here\n"}) {
         write_file(e.home() / ".env", env);
         const auto r = e.call("test_ai_connection");
-        ASSERT_TRUE(r.ok) << r.error;
+        ASSERT_TRUE(answered(r));
         EXPECT_EQ(r.value["success"], false) << env;
         EXPECT_EQ(r.value["error"], "API Key not configured") << env;
     }

@@ -26,7 +26,8 @@ TEST(AiTestResult, BuiltFromTheScriptsLine) {
 
 TEST(AiTestResult, UnsupportedModelTextsBecomeTheHint) {
     const std::pair<const char*, const char*> cases[] = {
-        {"Error code: 400 - {'error': {'message': 'The model `gpt-x` is not supported.'}}", "模型 \"gpt-x\" 不支持，请更换有效模型"},
+        {"Error code: 400 - {'error': {'message': 'The model `gpt-x` is not supported.'}}",
+         "模型 \"gpt-x\" 不支持，请更换有效模型"},
         {"model 'qwen-9' not supported", "模型 \"qwen-9\" 不支持，请更换有效模型"},
         {"this model is not supported", "模型 \"unknown\" 不支持，请更换有效模型"},
         {"API Key invalid or expired", "API Key invalid or expired"},

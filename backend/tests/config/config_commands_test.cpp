@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "config/example_config.hpp"
 #include "config/initial_template.hpp"
 #include "support/testbed.hpp"
 
@@ -11,56 +12,29 @@ using orvane_manager::Json;
 
 namespace {
 
-const char* kAllUnset =
-    R"({"model":null,"terminal":null,"memory":null,"display":null,"tts":null,"stt":null,"mcp_servers":null,"skills":null})";
-
 // The file that the initial configuration writes.
 struct ConfigFile {
     Testbed tb{"fresh"};
     std::filesystem::path home() const { return tb.distro_home() / ".orvane"; }
     std::filesystem::path path() const { return home() / "config.yaml"; }
     Invocation get() const { return tb.invoke("get_config"); }
-    Invocation save(const std::string& config) const { return tb.invoke("save_config", R"({"config":)" + config + "}"); }
+    Invocation save(const std::string& config) const {
+        return tb.invoke("save_config", R"({"config":)" + config + "}");
+    }
 };
 
 }  // namespace
 
 TEST(ConfigCommands, TheExampleIsWrittenExactlyAndReadsBack) {
     ConfigFile cfg;
-    const auto saved = cfg.save(
-        R"({"model": {"default": "openrouter/anthropic/claude-sonnet-4", "provider": "openrouter", "context_length": 200000}, "memory": {"memory_enabled": true, "memory_char_limit": 2200}, "stt": {"provider": "local"}, "mcp_servers": {"filesystem": {"command": "npx", "args": ["stdio"]}}, "skills": ["web", "terminal"]})");
-    ASSERT_TRUE(saved.ok) << saved.error;
+    const auto saved = cfg.save(kExampleArgument);
+    ASSERT_TRUE(answered(saved));
     EXPECT_EQ(saved.value, "配置已保存");
     EXPECT_TRUE(std::filesystem::is_directory(cfg.home() / "logs")) << "the agent home and its logs folder are created";
-    EXPECT_EQ(read_file(cfg.path()), R"(model:
-  default: openrouter/anthropic/claude-sonnet-4
-  provider: openrouter
-  base_url: null
-  context_length: 200000
-terminal: null
-memory:
-  memory_enabled: true
-  user_profile_enabled: null
-  memory_char_limit: 2200
-  user_char_limit: null
-display: null
-tts: null
-stt:
-  provider: local
-mcp_servers:
-  filesystem:
-    args:
-    - stdio
-    command: npx
-skills:
-- web
-- terminal
-
-)");
+    EXPECT_EQ(read_file(cfg.path()), std::string(kExampleYaml) + "\n");
     const auto got = cfg.get();
-    ASSERT_TRUE(got.ok) << got.error;
-    EXPECT_EQ(got.raw.substr(0, got.raw.find('\n')),
-              R"({"ok":{"model":{"default":"openrouter/anthropic/claude-sonnet-4","provider":"openrouter","base_url":null,"context_length":200000},"terminal":null,"memory":{"memory_enabled":true,"user_profile_enabled":null,"memory_char_limit":2200,"user_char_limit":null},"display":null,"tts":null,"stt":{"provider":"local"},"mcp_servers":{"filesystem":{"args":["stdio"],"command":"npx"}},"skills":["web","terminal"]}})");
+    ASSERT_TRUE(answered(got));
+    EXPECT_EQ(got.raw.substr(0, got.raw.find('\n')), R"({"ok":)" + std::string(kExampleAnswer) + "}");
     // The write went through a temporary file beside the target; none is left behind.
     for (const auto& entry : std::filesystem::directory_iterator(cfg.home()))
         EXPECT_FALSE(entry.path().filename().string().starts_with(".config.yaml")) << entry.path();
@@ -81,8 +55,11 @@ TEST(ConfigCommands, TheInitialTemplateReadsAndLosesItsExtraKeysWhenSavedBack) {
     ConfigFile cfg;
     write_file(cfg.path(), kInitialTemplate);
     const auto got = cfg.get();
-    ASSERT_TRUE(got.ok) << got.error;
-    EXPECT_EQ(got.value, Json::parse(R"({"model":{"default":"openrouter/anthropic/claude-sonnet-4","provider":"openrouter","base_url":null,"context_length":null},
+    ASSERT_TRUE(answered(got));
+    EXPECT_EQ(
+        got.value,
+        Json::parse(
+            R"({"model":{"default":"openrouter/anthropic/claude-sonnet-4","provider":"openrouter","base_url":null,"context_length":null},
         "terminal":{"backend":"local","cwd":"/mnt/c/Users/Administrator","timeout":180,"docker_image":null},
         "memory":{"memory_enabled":true,"user_profile_enabled":true,"memory_char_limit":2200,"user_char_limit":1375},
         "display":{"tool_progress":"all","streaming":null,"compact":null},"tts":null,"stt":null,"mcp_servers":null,
@@ -101,12 +78,12 @@ TEST(ConfigCommands, AwkwardTextsSurviveTheFile) {
                          {"terminal", {{"cwd", "line one\nline two\n"}, {"backend", "null"}}},
                          {"display", {{"tool_progress", "it's $HOME `x` \\ \"q\"\nEOF\n"}}}};
     const auto saved = cfg.save(config.dump());
-    ASSERT_TRUE(saved.ok) << saved.error;
+    ASSERT_TRUE(answered(saved));
     const auto written = read_file(cfg.path());
     EXPECT_NE(written.find("  default: '180'\n  provider: 'true'\n  base_url: ''\n"), std::string::npos) << written;
     EXPECT_NE(written.find("  cwd: |\n    line one\n    line two\n"), std::string::npos) << written;
     const auto got = cfg.get();
-    ASSERT_TRUE(got.ok) << got.error;
+    ASSERT_TRUE(answered(got));
     EXPECT_EQ(got.value["model"]["default"], "180");
     EXPECT_EQ(got.value["model"]["base_url"], "");
     EXPECT_EQ(got.value["terminal"]["cwd"], "line one\nline two\n");
@@ -134,8 +111,9 @@ TEST(ConfigCommands, RefusedFilesAndArguments) {
     EXPECT_EQ(cfg.save("[1, 2, 3, 4, 5, 6, 7]").error,
               "invalid args `config` for command `save_config`: invalid length 7, expected struct OrvaneConfig with 8 "
               "elements");
-    EXPECT_EQ(cfg.save(R"({"model": "x"})").error,
-              "invalid args `config` for command `save_config`: invalid type: string \"x\", expected struct ModelConfig");
+    EXPECT_EQ(
+        cfg.save(R"({"model": "x"})").error,
+        "invalid args `config` for command `save_config`: invalid type: string \"x\", expected struct ModelConfig");
     EXPECT_EQ(read_file(cfg.path()), "[1, 2]\n") << "refused arguments write nothing";
 
     Testbed no_wsl("no-wsl");
@@ -172,8 +150,9 @@ TEST(ConfigCommands, WholeFileWritesKeepTheModeAndWriteThroughASymlink) {
             fs::create_symlink(real / name, cfg.home() / name);
         }
         ASSERT_TRUE(cfg.save(R"({"tts": {"provider": "edge"}})").ok);
-        const auto saved = cfg.tb.invoke("save_provider", R"({"providerName":"p","baseUrl":"u","apiType":"t","models":[]})");
-        ASSERT_TRUE(saved.ok) << saved.error;
+        const auto saved =
+            cfg.tb.invoke("save_provider", R"({"providerName":"p","baseUrl":"u","apiType":"t","models":[]})");
+        ASSERT_TRUE(answered(saved));
         ASSERT_TRUE(cfg.tb.invoke("save_env_value", R"({"key":"A","value":"new"})").ok);
         for (const char* name : {"config.yaml", "orvane.json", ".env"}) {
             EXPECT_TRUE(fs::is_symlink(cfg.home() / name)) << name << " is still a link";
@@ -195,7 +174,7 @@ TEST(ConfigCommands, EveryTextReadsBackThroughTheHereDocument) {
                                Json::object({{long_key, "v"}}), Json::object({{"k", "a\n\n"}})}) {
         const Json config = {{"skills", skills}};
         const auto saved = cfg.save(config.dump());
-        ASSERT_TRUE(saved.ok) << saved.error;
+        ASSERT_TRUE(answered(saved));
         for (int round = 0; round < 2; ++round) {
             const auto got = cfg.get();
             ASSERT_TRUE(got.ok) << got.error << "\n" << read_file(cfg.path());
@@ -215,7 +194,8 @@ TEST(ConfigCommands, ARecordFieldGivenTwiceIsRefused) {
          "invalid args `config` for command `save_config`: duplicate field `tts`"},
         {models_prefix + R"([{"id":"a","name":"A","input":[],"id":"b"}]})",
          "invalid args `models` for command `save_provider`: duplicate field `id`"},
-        {models_prefix + R"([{"id":"a","name":"A","input":[],"cost":{"input":1,"output":2,"cache_read":3,"cache_write":4,"output":5}}]})",
+        {models_prefix +
+             R"([{"id":"a","name":"A","input":[],"cost":{"input":1,"output":2,"cache_read":3,"cache_write":4,"output":5}}]})",
          "invalid args `models` for command `save_provider`: duplicate field `output`"},
     };
     for (const auto& [args, error] : refused) {
@@ -227,8 +207,9 @@ TEST(ConfigCommands, ARecordFieldGivenTwiceIsRefused) {
 
     // Keys the record does not declare may repeat; inside a free value the later one counts.
     const auto saved = cfg.tb.invoke(
-        "save_config", R"({"config":{"extra":1,"extra":2,"mcp_servers":{"a":1,"a":2},"model":{"x":1,"x":2,"default":"d"}}})");
-    ASSERT_TRUE(saved.ok) << saved.error;
+        "save_config",
+        R"({"config":{"extra":1,"extra":2,"mcp_servers":{"a":1,"a":2},"model":{"x":1,"x":2,"default":"d"}}})");
+    ASSERT_TRUE(answered(saved));
     const auto got = cfg.get();
     EXPECT_EQ(got.value["mcp_servers"], Json::parse(R"({"a":2})"));
     EXPECT_EQ(got.value["model"]["default"], "d");

@@ -14,46 +14,13 @@
 
 #include "commands/config/config_json.hpp"
 #include "commands/config/config_yaml.hpp"
+#include "config/example_config.hpp"
 #include "utils/text.hpp"
 
 using namespace orvane_manager;
 using namespace orvane_manager::commands::config;
 
 namespace {
-
-const char* kExampleArgument =
-    R"({"model": {"default": "openrouter/anthropic/claude-sonnet-4", "provider": "openrouter", "context_length": 200000}, "memory": {"memory_enabled": true, "memory_char_limit": 2200}, "stt": {"provider": "local"}, "mcp_servers": {"filesystem": {"command": "npx", "args": ["stdio"]}}, "skills": ["web", "terminal"]})";
-
-const char* kExampleYaml = R"(model:
-  default: openrouter/anthropic/claude-sonnet-4
-  provider: openrouter
-  base_url: null
-  context_length: 200000
-terminal: null
-memory:
-  memory_enabled: true
-  user_profile_enabled: null
-  memory_char_limit: 2200
-  user_char_limit: null
-display: null
-tts: null
-stt:
-  provider: local
-mcp_servers:
-  filesystem:
-    args:
-    - stdio
-    command: npx
-skills:
-- web
-- terminal
-)";
-
-const char* kExampleAnswer =
-    R"({"model":{"default":"openrouter/anthropic/claude-sonnet-4","provider":"openrouter","base_url":null,"context_length":200000},"terminal":null,"memory":{"memory_enabled":true,"user_profile_enabled":null,"memory_char_limit":2200,"user_char_limit":null},"display":null,"tts":null,"stt":{"provider":"local"},"mcp_servers":{"filesystem":{"args":["stdio"],"command":"npx"}},"skills":["web","terminal"]})";
-
-const char* kAllUnset =
-    R"({"model":null,"terminal":null,"memory":null,"display":null,"tts":null,"stt":null,"mcp_servers":null,"skills":null})";
 
 std::string answer_of_yaml(const std::string& yaml) {
     auto config = parse_config_yaml(yaml);
@@ -111,7 +78,8 @@ TEST(ConfigYaml, ReadingRules) {
         // refusals
         {"model:\n  default: a\nmodel:\n  default: b\n", "error: duplicate field `model`"},
         {"memory:\n  memory_enabled: true\n  memory_enabled: false\n", "error: duplicate field `memory_enabled`"},
-        {"model:\n  context_length: 4294967296\n", "error: model.context_length: invalid value: integer `4294967296`, expected u32"},
+        {"model:\n  context_length: 4294967296\n",
+         "error: model.context_length: invalid value: integer `4294967296`, expected u32"},
         {"model:\n  context_length: -1\n", "error: invalid value: integer `-1`, expected u32"},
         {"model:\n  context_length: 1.5\n", "error: invalid type: floating point `1.5`, expected u32"},
         {"model:\n  context_length: \"180\"\n", "error: invalid type: string \"180\", expected u32"},
@@ -147,7 +115,8 @@ TEST(ConfigYaml, HostileDocumentsAreRefusedWithoutExhaustingTheReader) {
         const char* error;  // the message, or its start where it ends with "at line "
     } cases[] = {
         // a "," where a node should start: yaml-cpp read it as empty documents without end
-        {",odel:\n  default: openrouter/anthropic/claude-sonnet-4\n", "did not find expected node content at line 1 column 1"},
+        {",odel:\n  default: openrouter/anthropic/claude-sonnet-4\n",
+         "did not find expected node content at line 1 column 1"},
         {"---\n,\n", "did not find expected node content at line 2 column 1"},
         // yaml-cpp took a NUL in a plain scalar for an escape: "\0N" read as a lone 0x85 byte
         {std::string("skills:\n  enabled: we\0N4\n", 25), "control characters are not allowed at line 2 column 14"},
@@ -162,7 +131,8 @@ TEST(ConfigYaml, HostileDocumentsAreRefusedWithoutExhaustingTheReader) {
     }
 
     // Ordinary sharing: one anchored block used by every server, and a text used many times.
-    std::string shared = "x: &env {PATH: /usr/bin, HOME: /home/u, TOKEN: &t abcdefghijklmnopqrstuvwxyz}\nmcp_servers:\n";
+    std::string shared =
+        "x: &env {PATH: /usr/bin, HOME: /home/u, TOKEN: &t abcdefghijklmnopqrstuvwxyz}\nmcp_servers:\n";
     for (int i = 0; i < 200; ++i) shared += fmt::format("  s{}: {{command: npx, env: *env, token: *t}}\n", i);
     const auto config = parse_config_yaml(shared);
     ASSERT_TRUE(config) << config.error();
@@ -185,13 +155,63 @@ TEST(ConfigYaml, TextsThatWouldReadAsSomethingElseAreQuoted) {
 
 std::vector<std::string> awkward_texts() {
     std::vector<std::string> texts = {
-        "",        " ",         "a\nb",       "a\n",       "a\n\n",     "\n",       "\n\na",     " a\n b",
-        "a\n ",    "  \nx",     "EOF",        "a\nEOF\nb", "- x",       "? x",      ": x",       "#x",
-        "a #b",    "a:",        "a:b",        "'",         "\"",        "\\",       "tab\there", "cr\rlf",
-        "\x01",    "中文 テキスト", "x\xc2\x85y", "[a]",     "{a: 1}",    "&a",       "*a",        "!tag",
-        "|",       ">",         "%x",         "@x",        "`x`",       "...",      "---",       "-",
-        "0x1F",    "0o17",      "1_000",      "1:30",      "2001-12-14", ".inf",    "-.5",       "+1",
-        "NULL",    "Off",       "=",          "<<",        "a\tb\nc",   "\xef\xbb\xbf" "bom", "line\xe2\x80\xa8sep", "trail  ",
+        "",
+        " ",
+        "a\nb",
+        "a\n",
+        "a\n\n",
+        "\n",
+        "\n\na",
+        " a\n b",
+        "a\n ",
+        "  \nx",
+        "EOF",
+        "a\nEOF\nb",
+        "- x",
+        "? x",
+        ": x",
+        "#x",
+        "a #b",
+        "a:",
+        "a:b",
+        "'",
+        "\"",
+        "\\",
+        "tab\there",
+        "cr\rlf",
+        "\x01",
+        "中文 テキスト",
+        "x\xc2\x85y",
+        "[a]",
+        "{a: 1}",
+        "&a",
+        "*a",
+        "!tag",
+        "|",
+        ">",
+        "%x",
+        "@x",
+        "`x`",
+        "...",
+        "---",
+        "-",
+        "0x1F",
+        "0o17",
+        "1_000",
+        "1:30",
+        "2001-12-14",
+        ".inf",
+        "-.5",
+        "+1",
+        "NULL",
+        "Off",
+        "=",
+        "<<",
+        "a\tb\nc",
+        "\xef\xbb\xbf"
+        "bom",
+        "line\xe2\x80\xa8sep",
+        "trail  ",
         std::string("nul\0N", 5),
     };
     // Random texts over an alphabet of awkward characters.
@@ -245,7 +265,8 @@ TEST(ConfigYaml, TheAgentsYamlReaderReadsTheSameTexts) {
     config.skills = Json::array({texts, keys});
     const auto yaml = render_config_yaml(config);
     auto child = platform::run_child(
-        "python3", {"-c", "import sys, json, yaml; d = yaml.safe_load(sys.argv[1]); print(json.dumps(d['skills']))", yaml});
+        "python3",
+        {"-c", "import sys, json, yaml; d = yaml.safe_load(sys.argv[1]); print(json.dumps(d['skills']))", yaml});
     ASSERT_TRUE(child && child->exit_code == 0) << (child ? child->err : child.error());
     EXPECT_EQ(Json::parse(child->out), *config.skills);
 }
@@ -272,7 +293,8 @@ TEST(ConfigYaml, EveryTextReadsBackAsTheFilesLastValueAndAsAKey) {
         }
     }
     const auto vendor = orvane_test::source_dir() / "testbed/agent/orvane-agent/vendor/pyyaml";
-    const auto list = std::filesystem::temp_directory_path() / ("orvane-yaml-files-" + std::to_string(::getpid()) + ".json");
+    const auto list =
+        std::filesystem::temp_directory_path() / ("orvane-yaml-files-" + std::to_string(::getpid()) + ".json");
     orvane_test::write_file(list, files.dump());
     auto child = platform::run_child(
         "python3", {"-c",

@@ -29,15 +29,16 @@ TEST(EnvValue, ReadingMatchesTheFirstExactSettingLine) {
     env.put("");
     EXPECT_EQ(env.get("A").value, Json(nullptr)) << "empty file";
 
-    env.put("# A=commented\n A=indented\nexport A=exported\nA =spaced\na=lower\nA.B=dot\nAAA=many\n"
-            "A=  first=value  \r\nA=second\nEMPTY=\nLAST=no line feed");
+    env.put(
+        "# A=commented\n A=indented\nexport A=exported\nA =spaced\na=lower\nA.B=dot\nAAA=many\n"
+        "A=  first=value  \r\nA=second\nEMPTY=\nLAST=no line feed");
     const std::pair<const char*, Json> cases[] = {
-        {"A", "first=value"}, {"EMPTY", ""}, {"LAST", "no line feed"}, {"A.B", "dot"},
-        {"A*", nullptr},      {"AxB", nullptr}, {"a", "lower"},       {"MISSING", nullptr},
+        {"A", "first=value"}, {"EMPTY", ""},    {"LAST", "no line feed"}, {"A.B", "dot"},
+        {"A*", nullptr},      {"AxB", nullptr}, {"a", "lower"},           {"MISSING", nullptr},
     };
     for (const auto& [key, expected] : cases) {
         const auto r = env.get(key);
-        ASSERT_TRUE(r.ok) << r.error;
+        ASSERT_TRUE(answered(r));
         EXPECT_EQ(r.value, expected) << key;
     }
 }
@@ -61,11 +62,12 @@ TEST(EnvValue, SavingReplacesEveryLineOfTheKeyOrAppendsOne) {
         if (!c.before.empty()) env.put(c.before);
         else std::filesystem::create_directories(env.path().parent_path());
         const auto r = env.save(c.key, c.value);
-        ASSERT_TRUE(r.ok) << r.error;
+        ASSERT_TRUE(answered(r));
         EXPECT_EQ(r.value, "环境变量已保存");
         EXPECT_EQ(env.content(), c.after) << c.before;
         const auto perms = std::filesystem::status(env.path()).permissions();
-        EXPECT_EQ(perms & std::filesystem::perms::all, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        EXPECT_EQ(perms & std::filesystem::perms::all,
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     }
 }
 
@@ -132,7 +134,7 @@ TEST(EnvValue, AChmodThatFailsAfterTheWriteIsOnlyAWarning) {
     std::filesystem::permissions(chmod, std::filesystem::perms::owner_all);
     for (const char* value : {"first", "second"}) {  // appended, then replaced
         const auto r = env.save("A", value);
-        ASSERT_TRUE(r.ok) << r.error;
+        ASSERT_TRUE(answered(r));
         EXPECT_EQ(r.value, "环境变量已保存");
         EXPECT_EQ(env.content(), std::string("B=2\nA=") + value + "\n");
     }

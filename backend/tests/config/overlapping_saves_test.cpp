@@ -23,7 +23,8 @@ TEST(OverlappingSaves, EveryEnvValueSavedAtOnceIsKept) {
     std::vector<std::future<orvane_manager::core::Answer>> saves;
     for (int i = 0; i < kKeys; ++i)  // half replace a line in place, half append one
         saves.push_back(std::async(std::launch::async, [i] {
-            return call("save_env_value", {{"key", (i % 2 ? "KEY_" : "NEW_") + std::to_string(i)}, {"value", "v" + std::to_string(i)}});
+            return call("save_env_value",
+                        {{"key", (i % 2 ? "KEY_" : "NEW_") + std::to_string(i)}, {"value", "v" + std::to_string(i)}});
         }));
     for (auto& s : saves) ASSERT_TRUE(s.get().ok);
 

@@ -25,7 +25,8 @@ struct Agent {
     }
     Invocation save(const std::string& name, const Json& key, const std::string& base_url = "https://example.test/v1",
                     const Json& models = Json::parse(R"([{"id": "m1", "name": "M1", "input": []}])")) const {
-        Json args = {{"providerName", name}, {"baseUrl", base_url}, {"apiType", "openai-completions"}, {"models", models}};
+        Json args = {
+            {"providerName", name}, {"baseUrl", base_url}, {"apiType", "openai-completions"}, {"models", models}};
         if (!key.is_discarded()) args["apiKey"] = key;
         return call("save_provider", args);
     }
@@ -39,7 +40,7 @@ const Json kAbsent = Json(Json::value_t::discarded);
 TEST(ProviderCommands, AFirstSaveCreatesTheStore) {
     Agent a;
     const auto r = a.save("anthropic", "sk-ant-0123456789abcd");
-    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(answered(r));
     EXPECT_EQ(r.value, "Provider anthropic 已保存");
     const auto text = a.file("orvane.json");
     EXPECT_LT(text.find("\n  \"agents\""), text.find("\n  \"meta\""));
@@ -47,7 +48,9 @@ TEST(ProviderCommands, AFirstSaveCreatesTheStore) {
     EXPECT_TRUE(text.starts_with("{\n  \"agents\": {\n")) << text;
     EXPECT_TRUE(text.ends_with("}\n")) << "the JSON text and one line break";
     const auto stamp = a.store()["meta"]["lastTouchedAt"].get<std::string>();
-    EXPECT_TRUE(std::regex_match(stamp, std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d(\.\d{3}|\.\d{6}|\.\d{9})?\+00:00)"))) << stamp;
+    EXPECT_TRUE(
+        std::regex_match(stamp, std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d(\.\d{3}|\.\d{6}|\.\d{9})?\+00:00)")))
+        << stamp;
     EXPECT_EQ(std::filesystem::status(a.home() / "orvane.json").permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     EXPECT_FALSE(std::filesystem::exists(a.home() / "config.yaml")) << "no primary model: no sync";
@@ -63,7 +66,7 @@ TEST(ProviderCommands, AnEmptyKeyFieldKeepsTheStoredKey) {
     ASSERT_TRUE(a.save("short", "12345678").ok);
     ASSERT_TRUE(a.save("none", nullptr).ok);
     const auto overview = a.call("get_ai_config");
-    ASSERT_TRUE(overview.ok) << overview.error;
+    ASSERT_TRUE(answered(overview));
     const auto& providers = overview.value["configured_providers"];
     ASSERT_EQ(providers.size(), 3u);
     EXPECT_EQ(providers[0]["name"], "none");
@@ -76,16 +79,15 @@ TEST(ProviderCommands, AnEmptyKeyFieldKeepsTheStoredKey) {
 
 TEST(ProviderCommands, ModelsAreStoredWithTheirDefaults) {
     Agent a;
-    ASSERT_TRUE(a.save("p", "k", "u",
-                       Json::parse(R"([{"id": "a", "name": "A", "input": [], "cost": null},
+    ASSERT_TRUE(a.save("p", "k", "u", Json::parse(R"([{"id": "a", "name": "A", "input": [], "cost": null},
                                       {"id": "b", "name": "B", "input": ["image"], "api": "anthropic-messages",
                                        "cost": {"input": 3, "output": 15.5, "cache_read": 0.3, "cache_write": 3.75}}])"))
                     .ok);
     ASSERT_TRUE(a.save("p", "k", "u", Json::parse(R"([{"id": "b", "name": "B", "input": []}])")).ok);
     const auto store = a.store();
-    EXPECT_EQ(store["agents"]["defaults"]["models"], Json::parse(R"({"p/a": {}, "p/b": {}})")) << "a dropped model's id stays";
-    ASSERT_TRUE(a.save("p", "k", "u",
-                       Json::parse(R"([{"id": "a", "name": "A", "input": [], "cost": null},
+    EXPECT_EQ(store["agents"]["defaults"]["models"], Json::parse(R"({"p/a": {}, "p/b": {}})"))
+        << "a dropped model's id stays";
+    ASSERT_TRUE(a.save("p", "k", "u", Json::parse(R"([{"id": "a", "name": "A", "input": [], "cost": null},
                                       {"id": "b", "name": "B", "input": ["image"], "api": "anthropic-messages",
                                        "cost": {"input": 3, "output": 15.5, "cache_read": 0.3, "cache_write": 3.75}}])"))
                     .ok);
@@ -95,11 +97,15 @@ TEST(ProviderCommands, ModelsAreStoredWithTheirDefaults) {
               "cacheWrite": 0,
               "input": 0,
               "output": 0
-            },)"), std::string::npos) << text;
+            },)"),
+              std::string::npos)
+        << text;
     EXPECT_NE(text.find(R"("cacheRead": 0.3,
               "cacheWrite": 3.75,
               "input": 3.0,
-              "output": 15.5)"), std::string::npos) << text;
+              "output": 15.5)"),
+              std::string::npos)
+        << text;
     const auto models = a.store()["models"]["providers"]["p"]["models"];
     EXPECT_EQ(models[0]["input"], Json::parse(R"(["text"])"));
     EXPECT_EQ(models[0]["api"], "openai-completions");
@@ -113,7 +119,7 @@ TEST(ProviderCommands, DeletingAProvider) {
     ASSERT_TRUE(a.primary("open/m1").ok);
     const auto config_before = a.file("config.yaml");
     const auto r = a.call("delete_provider", {{"providerName", "open"}});
-    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(answered(r));
     EXPECT_EQ(r.value, "Provider open 已删除");
     const auto store = a.store();
     EXPECT_EQ(store["models"]["providers"].size(), 1u);
@@ -163,10 +169,11 @@ TEST(ProviderCommands, TheSyncWritesTheKindAndTheKeyAndKeepsTheRest) {
                            Json::parse(R"([{"id": "anthropic/claude-opus-4-5", "name": "C", "input": []}])"))
                         .ok);
         const auto r = a.primary(std::string(row.provider) + "/anthropic/claude-opus-4-5");
-        ASSERT_TRUE(r.ok) << r.error;
+        ASSERT_TRUE(answered(r));
         const auto config = a.file("config.yaml");
         EXPECT_TRUE(config.starts_with(std::string("model:\n  default: \"anthropic/claude-opus-4-5\"\n  provider: \"") +
-                                       row.kind + "\"\n  base_url: \"https://x.test/v1\"\n\nterminal:\n  backend: local\n"))
+                                       row.kind +
+                                       "\"\n  base_url: \"https://x.test/v1\"\n\nterminal:\n  backend: local\n"))
             << config;
         EXPECT_NE(config.find("\nbrowser:\n  backend: playwright\n"), std::string::npos) << config;
         EXPECT_NE(config.find("\nskills:\n  enabled:\n    - web\n"), std::string::npos) << config;
@@ -187,15 +194,18 @@ TEST(ProviderCommands, TheSyncWritesTheKindAndTheKeyAndKeepsTheRest) {
         ASSERT_TRUE(a.save(key[0] ? "placeholder" : "keyless", key[0] ? Json(key) : Json(nullptr), "").ok);
         ASSERT_TRUE(a.primary(std::string(key[0] ? "placeholder" : "keyless") + "/").ok);
         EXPECT_EQ(a.file(".env"), env);
-        EXPECT_TRUE(a.file("config.yaml").starts_with("model:\n  default: \"\"\n  provider: \"custom\"\n  base_url: \"\"\n"));
+        EXPECT_TRUE(
+            a.file("config.yaml").starts_with("model:\n  default: \"\"\n  provider: \"custom\"\n  base_url: \"\"\n"));
     }
 }
 
 TEST(ProviderCommands, AnUnreadableStoreStopsEveryCommand) {
     Agent a;
     write_file(a.home() / "orvane.json", "{\"models\": ");
-    for (const auto& [command, args] : std::vector<std::pair<std::string, Json>>{
-             {"delete_provider", {{"providerName", "p"}}}, {"set_primary_model", {{"modelId", "p/m"}}}, {"get_ai_config", {}}}) {
+    for (const auto& [command, args] :
+         std::vector<std::pair<std::string, Json>>{{"delete_provider", {{"providerName", "p"}}},
+                                                   {"set_primary_model", {{"modelId", "p/m"}}},
+                                                   {"get_ai_config", {}}}) {
         const auto r = a.call(command, args);
         EXPECT_TRUE(r.error.starts_with("解析配置失败: ")) << command << ": " << r.error;
     }
@@ -209,9 +219,12 @@ TEST(ProviderCommands, AnUnreadableStoreStopsEveryCommand) {
 
 TEST(ProviderCommands, ArgumentErrorsTouchNothing) {
     Agent a;
-    EXPECT_EQ(a.call("set_primary_model").error,
-              "invalid args `modelId` for command `set_primary_model`: command set_primary_model missing required key modelId");
-    EXPECT_EQ(a.call("save_provider", {{"providerName", "p"}, {"baseUrl", "u"}, {"apiType", "t"},
+    EXPECT_EQ(
+        a.call("set_primary_model").error,
+        "invalid args `modelId` for command `set_primary_model`: command set_primary_model missing required key modelId");
+    EXPECT_EQ(a.call("save_provider", {{"providerName", "p"},
+                                       {"baseUrl", "u"},
+                                       {"apiType", "t"},
                                        {"models", Json::parse(R"([{"name": "n", "input": []}])")}})
                   .error,
               "invalid args `models` for command `save_provider`: missing field `id`");
@@ -234,7 +247,7 @@ TEST(ProviderCommands, NoKeyReachesTheLogAtTrace) {
 TEST(ProviderCatalogue, NinePresetsInOrder) {
     Agent a;
     const auto presets = a.call("get_official_providers");
-    ASSERT_TRUE(presets.ok) << presets.error;
+    ASSERT_TRUE(answered(presets));
     std::vector<std::string> ids;
     for (const auto& p : presets.value) {
         ids.push_back(p["id"]);
@@ -258,9 +271,11 @@ TEST(ProviderCatalogue, NinePresetsInOrder) {
 
     const auto summaries = a.call("get_ai_providers");
     ASSERT_TRUE(summaries.ok);
-    EXPECT_NE(summaries.raw.find(
-              R"({"name":"coding-plan","api_key":null,"base_url":"https://coding.dashscope.aliyuncs.com/v1","models":["qwen3.5-plus","qwen3-max-2026-01-23","glm-5","glm-4.7","kimi-k2.5","MiniMax-M2.5"]}]})"),
-              std::string::npos) << summaries.raw;
+    EXPECT_NE(
+        summaries.raw.find(
+            R"({"name":"coding-plan","api_key":null,"base_url":"https://coding.dashscope.aliyuncs.com/v1","models":["qwen3.5-plus","qwen3-max-2026-01-23","glm-5","glm-4.7","kimi-k2.5","MiniMax-M2.5"]}]})"),
+        std::string::npos)
+        << summaries.raw;
     EXPECT_FALSE(std::filesystem::exists(a.home() / "orvane.json"));
 }
 
@@ -271,10 +286,13 @@ namespace {
 void fail_runs(const Testbed& tb, const std::string& prefix, const std::string& file) {
     const auto wsl = tb.state() / "bin" / "wsl";
     std::filesystem::remove(wsl);
-    write_file(wsl, "#!/usr/bin/env bash\n"
-                    "line=\"${@: -1}\"\n"
-                    "case \"$line\" in '" + prefix + "'*'" + file + "'*) printf 'Wsl/Service/E_BUSY\\n' >&2; exit 1 ;; esac\n"
-                    "exec \"$ORVANE_TESTBED_ROOT/bin/wsl\" \"$@\"\n");
+    write_file(wsl,
+               "#!/usr/bin/env bash\n"
+               "line=\"${@: -1}\"\n"
+               "case \"$line\" in '" +
+                   prefix + "'*'" + file +
+                   "'*) printf 'Wsl/Service/E_BUSY\\n' >&2; exit 1 ;; esac\n"
+                   "exec \"$ORVANE_TESTBED_ROOT/bin/wsl\" \"$@\"\n");
     std::filesystem::permissions(wsl, std::filesystem::perms::owner_all);
 }
 
@@ -299,7 +317,7 @@ TEST(ProviderCommands, AStoreThatCannotBeReadIsNotOverwritten) {
     }
     // The reading command answers as for a missing store.
     const auto overview = a.call("get_ai_config");
-    ASSERT_TRUE(overview.ok) << overview.error;
+    ASSERT_TRUE(answered(overview));
     EXPECT_EQ(overview.value["configured_providers"], Json::array());
 }
 
@@ -329,7 +347,7 @@ TEST(ProviderCommands, TheSyncRefusesAFileItCannotMergeAndChangesNothing) {
     ASSERT_TRUE(a.save("p", "sk-p-0001").ok);
     write_file(a.home() / "config.yaml", "base: &b {provider: edge}\ntts: *b\nmodel:\n  default: x\n");
     const auto r = a.primary("p/m1");
-    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(answered(r));
     const auto merged = a.file("config.yaml");
     EXPECT_NE(merged.find("base: &b {provider: edge}\ntts: *b\n"), std::string::npos) << merged;
     EXPECT_NE(merged.find("  default: \"m1\"\n"), std::string::npos) << merged;

@@ -11,7 +11,8 @@ namespace {
 
 std::vector<ModelConfigInput> models_of(const char* json) { return *decode_models(Json::parse(json)); }
 
-ProviderSave anthropic(std::optional<std::string> key, const char* models = R"([{"id": "claude", "name": "Claude", "input": ["text", "image"]}])") {
+ProviderSave anthropic(std::optional<std::string> key,
+                       const char* models = R"([{"id": "claude", "name": "Claude", "input": ["text", "image"]}])") {
     return {"anthropic", "https://api.anthropic.com", std::move(key), "anthropic-messages", models_of(models)};
 }
 
@@ -33,12 +34,15 @@ TEST(ProviderStore, TimeStampsAreRfc3339InUtcWithTheShortestWholeFraction) {
 
 TEST(ProviderStore, KeysAreMaskedByBytes) {
     const std::pair<Json, Json> cases[] = {
-        {"sk-ant-0123456789xyz", "sk-a...9xyz"}, {"12345678", "****"}, {"", "****"}, {"123456789", "1234...6789"},
+        {"sk-ant-0123456789xyz", "sk-a...9xyz"},
+        {"12345678", "****"},
+        {"", "****"},
+        {"123456789", "1234...6789"},
         {5, nullptr},
     };
     for (const auto& [key, masked] : cases) {
         const auto m = mask_key(&key);
-        EXPECT_EQ(m ? Json(*m) : Json(nullptr), masked) << key;
+        EXPECT_EQ(Json(m), masked) << key;
     }
     EXPECT_EQ(mask_key(nullptr), std::nullopt);
     EXPECT_EQ(mask_key(&cases[0].first)->size(), 11u);
@@ -92,29 +96,35 @@ TEST(ProviderStore, AFirstSaveLaysTheStoreOut) {
 }
 
 TEST(ProviderStore, SavingAgainKeepsTheKeyAndTheOldFullIds) {
-    Json store = Json::parse(R"({"unknown": {"kept": [1]}, "models": {"providers": {"anthropic": {"apiKey": "old"}}}})");
+    Json store =
+        Json::parse(R"({"unknown": {"kept": [1]}, "models": {"providers": {"anthropic": {"apiKey": "old"}}}})");
     ASSERT_TRUE(apply_save_provider(
         store,
-        anthropic(std::nullopt,
-                  R"([{"id": "a", "name": "A", "input": [], "api": "", "context_window": 5, "max_tokens": 6, "reasoning": false,
+        anthropic(
+            std::nullopt,
+            R"([{"id": "a", "name": "A", "input": [], "api": "", "context_window": 5, "max_tokens": 6, "reasoning": false,
                        "cost": {"input": 3, "output": 1.5, "cache_read": 0.1, "cache_write": 1e20}},
                       {"id": "b", "name": "B", "input": []}])"),
         "T1"));
     ASSERT_TRUE(apply_save_provider(store, anthropic(""), "T2"));
     EXPECT_EQ(store["unknown"], Json::parse(R"({"kept": [1]})"));
     EXPECT_EQ(store["models"]["providers"]["anthropic"]["apiKey"], "old");
-    EXPECT_EQ(store["agents"]["defaults"]["models"], Json::parse(R"({"anthropic/a": {}, "anthropic/b": {}, "anthropic/claude": {}})"));
+    EXPECT_EQ(store["agents"]["defaults"]["models"],
+              Json::parse(R"({"anthropic/a": {}, "anthropic/b": {}, "anthropic/claude": {}})"));
     EXPECT_EQ(store["meta"]["lastTouchedAt"], "T2");
 
     Json first = Json::object();
     ASSERT_TRUE(apply_save_provider(
         first,
-        anthropic(std::nullopt,
-                  R"([{"id": "a", "name": "A", "input": [], "api": "", "context_window": 5, "max_tokens": 6, "reasoning": false,
+        anthropic(
+            std::nullopt,
+            R"([{"id": "a", "name": "A", "input": [], "api": "", "context_window": 5, "max_tokens": 6, "reasoning": false,
                        "cost": {"input": 3, "output": 1.5, "cache_read": 0.1, "cache_write": 1e20}}])"),
         "T"));
     const auto model = first["models"]["providers"]["anthropic"]["models"][0];
-    EXPECT_EQ(model.dump(), R"({"api":"","contextWindow":5,"cost":{"cacheRead":0.1,"cacheWrite":1e+20,"input":3.0,"output":1.5},"id":"a","input":["text"],"maxTokens":6,"name":"A","reasoning":false})");
+    EXPECT_EQ(
+        model.dump(),
+        R"({"api":"","contextWindow":5,"cost":{"cacheRead":0.1,"cacheWrite":1e+20,"input":3.0,"output":1.5},"id":"a","input":["text"],"maxTokens":6,"name":"A","reasoning":false})");
     EXPECT_FALSE(first["models"]["providers"]["anthropic"].contains("apiKey"));
 }
 
@@ -156,8 +166,9 @@ TEST(ProviderStore, OverviewReadsWhatIsThereAndSkipsWhatIsNot) {
                 {"id": "m2", "contextWindow": -1},
                 {"name": "no id"}, 5]},
             "q": {"baseUrl": 7, "apiKey": ""}}}})");
-    EXPECT_EQ(dump_json(ai_config_overview(store)),
-              R"({"primary_model":"p/m1","configured_providers":[{"name":"p","base_url":"u","api_key_masked":"0123...6789","has_api_key":true,"models":[{"full_id":"p/m1","id":"m1","name":"M1","api_type":"x","context_window":null,"max_tokens":1,"is_primary":true},{"full_id":"p/m2","id":"m2","name":"m2","api_type":null,"context_window":null,"max_tokens":null,"is_primary":false}]},{"name":"q","base_url":"","api_key_masked":"****","has_api_key":true,"models":[]}],"available_models":["p/gone","p/m1"]})");
+    EXPECT_EQ(
+        dump_json(ai_config_overview(store)),
+        R"({"primary_model":"p/m1","configured_providers":[{"name":"p","base_url":"u","api_key_masked":"0123...6789","has_api_key":true,"models":[{"full_id":"p/m1","id":"m1","name":"M1","api_type":"x","context_window":null,"max_tokens":1,"is_primary":true},{"full_id":"p/m2","id":"m2","name":"m2","api_type":null,"context_window":null,"max_tokens":null,"is_primary":false}]},{"name":"q","base_url":"","api_key_masked":"****","has_api_key":true,"models":[]}],"available_models":["p/gone","p/m1"]})");
     EXPECT_EQ(masked_store(store)["models"]["providers"]["p"]["apiKey"], "0123...6789");
 }
 
@@ -177,7 +188,8 @@ TEST(ModelInput, FormsAndMessages) {
         {R"([{"name": "a", "input": []}])", "missing field `id`"},
         {R"([{"id": "a", "name": "a"}])", "missing field `input`"},
         {R"([{"id": "a", "name": "a", "input": [1]}])", "invalid type: integer `1`, expected a string"},
-        {R"([{"id": "a", "name": "a", "input": [], "context_window": -1}])", "invalid value: integer `-1`, expected u32"},
+        {R"([{"id": "a", "name": "a", "input": [], "context_window": -1}])",
+         "invalid value: integer `-1`, expected u32"},
         {R"([{"id": "a", "name": "a", "input": [], "cost": {"input": 1, "output": 1, "cache_read": 1}}])",
          "missing field `cache_write`"},
         {R"([{"id": "a", "name": "a", "input": [], "cost": {"input": "1", "output": 1, "cache_read": 1, "cache_write": 1}}])",
@@ -196,7 +208,8 @@ TEST(ModelInput, FormsAndMessages) {
     EXPECT_EQ((*as_array)[0].context_window, 1u);
     EXPECT_EQ((*as_array)[0].reasoning, true);
     EXPECT_EQ((*as_array)[0].cost->cache_write, 4.0);
-    const auto nulls = decode_models(Json::parse(R"([{"id": "a", "name": "b", "input": [], "api": null, "cost": null, "extra": 1}])"));
+    const auto nulls =
+        decode_models(Json::parse(R"([{"id": "a", "name": "b", "input": [], "api": null, "cost": null, "extra": 1}])"));
     ASSERT_TRUE(nulls);
     EXPECT_FALSE((*nulls)[0].api);
     EXPECT_FALSE((*nulls)[0].cost);

@@ -23,14 +23,21 @@ namespace {
 struct Probe {
     Dispatcher d;
     Probe() {
-        d.sync("echo_text", [](std::string s) { return OrderedJson(s); }, arg::text("value"));
-        d.sync("lines", [](std::optional<std::uint32_t> n) { return OrderedJson(n ? *n : 100u); },
-               arg::optional_u32("lines"));
-        d.sync("two", [](std::string a, bool b) { return OrderedJson::array({a, b}); }, arg::text("providerName"),
-               arg::boolean("enabled"));
-        d.sync("maybe", [](std::optional<std::string> s) { return s ? OrderedJson(*s) : OrderedJson(nullptr); },
-               arg::optional_text("apiKey"));
-        d.sync("anything", [](Json v) { return OrderedJson::parse(v.dump()); }, arg::any("config"));
+        d.sync(
+            "echo_text", [](std::string s) { return OrderedJson(s); }, arg::text("value"));
+        d.sync(
+            "lines", [](std::optional<std::uint32_t> n) { return OrderedJson(n ? *n : 100u); },
+            arg::optional_u32("lines"));
+        d.sync(
+            "two",
+            [](std::string a, bool b) {
+                return OrderedJson::array({a, b});
+            },
+            arg::text("providerName"), arg::boolean("enabled"));
+        d.sync(
+            "maybe", [](std::optional<std::string> s) { return OrderedJson(s); }, arg::optional_text("apiKey"));
+        d.sync(
+            "anything", [](Json v) { return OrderedJson::parse(v.dump()); }, arg::any("config"));
         d.sync("fails", []() -> core::Reply { return fail("启动失败: boom"); });
         d.async("where", [] {
             std::ostringstream id;
@@ -76,17 +83,27 @@ TEST(Dispatch, ArgumentErrorsCarryKeyCommandAndReaderText) {
         const char* args;
         const char* error;
     } cases[] = {
-        {"echo_text", "{}", "invalid args `value` for command `echo_text`: command echo_text missing required key value"},
-        {"echo_text", R"({"value":null})", "invalid args `value` for command `echo_text`: invalid type: null, expected a string"},
-        {"echo_text", R"({"value":5})", "invalid args `value` for command `echo_text`: invalid type: integer `5`, expected a string"},
-        {"lines", R"({"lines":-1})", "invalid args `lines` for command `lines`: invalid value: integer `-1`, expected u32"},
-        {"lines", R"({"lines":4294967296})", "invalid args `lines` for command `lines`: invalid value: integer `4294967296`, expected u32"},
-        {"lines", R"({"lines":"5"})", "invalid args `lines` for command `lines`: invalid type: string \"5\", expected u32"},
-        {"lines", R"({"lines":2.5})", "invalid args `lines` for command `lines`: invalid type: floating point `2.5`, expected u32"},
+        {"echo_text", "{}",
+         "invalid args `value` for command `echo_text`: command echo_text missing required key value"},
+        {"echo_text", R"({"value":null})",
+         "invalid args `value` for command `echo_text`: invalid type: null, expected a string"},
+        {"echo_text", R"({"value":5})",
+         "invalid args `value` for command `echo_text`: invalid type: integer `5`, expected a string"},
+        {"lines", R"({"lines":-1})",
+         "invalid args `lines` for command `lines`: invalid value: integer `-1`, expected u32"},
+        {"lines", R"({"lines":4294967296})",
+         "invalid args `lines` for command `lines`: invalid value: integer `4294967296`, expected u32"},
+        {"lines", R"({"lines":"5"})",
+         "invalid args `lines` for command `lines`: invalid type: string \"5\", expected u32"},
+        {"lines", R"({"lines":2.5})",
+         "invalid args `lines` for command `lines`: invalid type: floating point `2.5`, expected u32"},
         // The first failing argument ends the call.
-        {"two", R"({"enabled":"yes"})", "invalid args `providerName` for command `two`: command two missing required key providerName"},
-        {"two", R"({"providerName":"a","enabled":"yes"})", "invalid args `enabled` for command `two`: invalid type: string \"yes\", expected a boolean"},
-        {"anything", "{}", "invalid args `config` for command `anything`: command anything missing required key config"},
+        {"two", R"({"enabled":"yes"})",
+         "invalid args `providerName` for command `two`: command two missing required key providerName"},
+        {"two", R"({"providerName":"a","enabled":"yes"})",
+         "invalid args `enabled` for command `two`: invalid type: string \"yes\", expected a boolean"},
+        {"anything", "{}",
+         "invalid args `config` for command `anything`: command anything missing required key config"},
     };
     for (const auto& c : cases) {
         auto a = p.call(c.command, c.args);
@@ -145,10 +162,13 @@ TEST(Dispatch, SyncRunsOnCallerAsyncOnWorker) {
 
 TEST(Dispatch, ManyAsyncCallsAreEachAnsweredOnce) {
     Dispatcher d;
-    d.async("slow", [](std::uint32_t n) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        return OrderedJson(n);
-    }, arg::u32("n"));
+    d.async(
+        "slow",
+        [](std::uint32_t n) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            return OrderedJson(n);
+        },
+        arg::u32("n"));
     constexpr int kCalls = 16;
     std::vector<std::promise<Answer>> promises(kCalls);
     std::vector<std::future<Answer>> futures;

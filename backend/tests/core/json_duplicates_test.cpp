@@ -21,7 +21,8 @@ TEST(JsonDuplicates, RepeatedKeysAreFoundWhereTheyStand) {
     EXPECT_EQ(d.first_among(names), "a");
     EXPECT_EQ(d.member("list").element(0).first_among(names), std::nullopt);
     EXPECT_EQ(d.member("list").element(1).first_among(names), "x");
-    EXPECT_EQ(d.member("list").element(1).member("y").element(0).first_among(std::array<std::string_view, 1>{"z"}), "z");
+    EXPECT_EQ(d.member("list").element(1).member("y").element(0).first_among(std::array<std::string_view, 1>{"z"}),
+              "z");
     EXPECT_EQ(d.member("a/b~c").first_among(std::array<std::string_view, 1>{"k"}), "k");
     EXPECT_EQ(d.member("a").first_among(names), std::nullopt);
     EXPECT_EQ(d.member("n").member("m").first_among(names), std::nullopt);
@@ -29,7 +30,8 @@ TEST(JsonDuplicates, RepeatedKeysAreFoundWhereTheyStand) {
 }
 
 TEST(JsonDuplicates, TextsThatAreNotJsonAreRefused) {
-    for (const char* text : {"", "{", "{\"a\":1,}", "[1] 2", "\"\xff\""}) EXPECT_FALSE(parse_json_noting_duplicates(text)) << text;
+    for (const char* text : {"", "{", "{\"a\":1,}", "[1] 2", "\"\xff\""})
+        EXPECT_FALSE(parse_json_noting_duplicates(text)) << text;
     const auto scalars = parse_json_noting_duplicates(R"([1, -2, 1.5, 18446744073709551615, "s", true, null])");
     ASSERT_TRUE(scalars);
     EXPECT_EQ(scalars->value, Json::parse(R"([1, -2, 1.5, 18446744073709551615, "s", true, null])"));

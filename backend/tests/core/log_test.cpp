@@ -56,8 +56,7 @@ TEST(LogFile, AppendsRecordsAndKeepsTrailingBreakInFileOnly) {
     log::warn("orvane_manager::commands::service", "second");
     const std::string err = testing::internal::GetCapturedStderr();
 
-    const std::regex file_form(
-        R"(\[[0-9: .-]{23}\] INFO - 第一行\n\n\[[0-9: .-]{23}\] WARN - second\n)");
+    const std::regex file_form(R"(\[[0-9: .-]{23}\] INFO - 第一行\n\n\[[0-9: .-]{23}\] WARN - second\n)");
     EXPECT_TRUE(std::regex_match(orvane_test::read_file(file), file_form)) << orvane_test::read_file(file);
     const std::regex err_form(R"(\[[0-9: .-]{23}\] INFO - 第一行\n\[[0-9: .-]{23}\] WARN - second\n)");
     EXPECT_TRUE(std::regex_match(err, err_form)) << err;
@@ -114,7 +113,8 @@ TEST(PanicRecord, WrittenToLogFileOnPanic) {
         },
         testing::ExitedWithCode(101), "PANIC: panicked at .*log_test.cpp");
     const auto text = orvane_test::read_file(file);
-    EXPECT_TRUE(std::regex_search(text, std::regex(R"(\] PANIC: panicked at .*log_test\.cpp:\d+:\d+:\nkaputt\nBacktrace: <disabled>\n)")))
+    EXPECT_TRUE(std::regex_search(
+        text, std::regex(R"(\] PANIC: panicked at .*log_test\.cpp:\d+:\d+:\nkaputt\nBacktrace: <disabled>\n)")))
         << text;
 }
 

@@ -39,7 +39,8 @@ TEST(Quote, GrepAndSedMatchAndInsertLiterally) {
     const std::string script = "printf '%s\\n' " + bash_word(file_line) + " other | grep -c " +
                                bash_word("^" + grep_basic_pattern("KEY.*[x]^$=")) + "; printf 'X\\n' | sed " +
                                bash_word("s/X/" + sed_replacement("a/b&c\\d") + "/") + "; printf '%s\\n' " +
-                               bash_word(file_line) + " | sed " + bash_word("s/^" + sed_pattern("KEY.*[x]^$=a/b") + "/Z/");
+                               bash_word(file_line) + " | sed " +
+                               bash_word("s/^" + sed_pattern("KEY.*[x]^$=a/b") + "/Z/");
     auto out = orvane_manager::platform::run_child("bash", {"-c", script});
     ASSERT_TRUE(out);
     EXPECT_EQ(out->out, "1\na/b&c\\d\nZ&c\\d\n");

@@ -30,7 +30,8 @@ TEST(Runner, SuccessIsStdoutFailureIsStderr) {
     EXPECT_EQ(failed.error(), "problem\n");  // the printed output is lost
     // With 2>&1 the plain runner fails with an empty text; the long runner answers everything.
     EXPECT_EQ(run_wsl_command(kUbuntu, "echo printed; exit 3 2>&1").error(), "");
-    EXPECT_EQ(run_wsl_command_long(kUbuntu, "{ echo printed; echo oops >&2; exit 3; } 2>&1").value(), "printed\noops\n");
+    EXPECT_EQ(run_wsl_command_long(kUbuntu, "{ echo printed; echo oops >&2; exit 3; } 2>&1").value(),
+              "printed\noops\n");
     EXPECT_EQ(run_wsl_command_long(kUbuntu, "echo bad >&2; exit 2").error(), "bad\n");
     // Without a distribution WSL's default one runs the line.
     EXPECT_EQ(run_wsl_command(std::nullopt, "echo $ORVANE_TESTBED_DISTRO").value(), "Ubuntu\n");
@@ -54,7 +55,9 @@ TEST(Runner, CommandTextReachesBashUnchanged) {
 TEST(Runner, InvalidUtf8BecomesReplacementAndNothingIsTrimmed) {
     orvane_test::Testbed tb("fresh");
     tb.activate_in_process();
-    EXPECT_EQ(run_wsl_command(kUbuntu, "printf 'a\\377b\\n'").value(), "a\xEF\xBF\xBD" "b\n");
+    EXPECT_EQ(run_wsl_command(kUbuntu, "printf 'a\\377b\\n'").value(),
+              "a\xEF\xBF\xBD"
+              "b\n");
     EXPECT_EQ(run_wsl_command(kUbuntu, "printf '  x  \\n\\n'").value(), "  x  \n\n");
 }
 

@@ -11,9 +11,9 @@ namespace {
 
 // A record with every field null but those given.
 Json record(const std::string& platform, const Json& fields = Json::object()) {
-    Json r = {{"platform", platform}, {"bot_token", nullptr},    {"api_key", nullptr},
-              {"api_secret", nullptr}, {"app_id", nullptr},      {"home_channel", nullptr},
-              {"base_url", nullptr},  {"allowed_users", nullptr}, {"additional_config", nullptr}};
+    Json r = {{"platform", platform},  {"bot_token", nullptr},     {"api_key", nullptr},
+              {"api_secret", nullptr}, {"app_id", nullptr},        {"home_channel", nullptr},
+              {"base_url", nullptr},   {"allowed_users", nullptr}, {"additional_config", nullptr}};
     r.update(fields);
     return r;
 }
@@ -23,38 +23,54 @@ std::string awkward(const std::string& tag) { return tag + R"( 'q' "d" a/b&c\d=e
 
 struct Case {
     std::string platform;
-    Json saved;                                            // fields of the record sent
+    Json saved;                                              // fields of the record sent
     std::vector<std::pair<std::string, std::string>> lines;  // the lines written, in order
-    Json read;                                             // fields of the record read back
+    Json read;                                               // fields of the record read back
 };
 
 std::vector<Case> every_platform() {
     const auto v = awkward;
     return {
-        {"telegram", {{"bot_token", v("t")}, {"allowed_users", v("u")}, {"api_key", "ignored"}},
+        {"telegram",
+         {{"bot_token", v("t")}, {"allowed_users", v("u")}, {"api_key", "ignored"}},
          {{"TELEGRAM_BOT_TOKEN", v("t")}, {"TELEGRAM_ALLOWED_USERS", v("u")}},
          {{"bot_token", v("t")}, {"allowed_users", v("u")}}},
-        {"discord", {{"bot_token", v("d")}, {"home_channel", "ignored"}}, {{"DISCORD_BOT_TOKEN", v("d")}},
+        {"discord",
+         {{"bot_token", v("d")}, {"home_channel", "ignored"}},
+         {{"DISCORD_BOT_TOKEN", v("d")}},
          {{"bot_token", v("d")}}},
-        {"slack", {{"bot_token", v("s")}, {"app_id", "ignored"}}, {{"SLACK_BOT_TOKEN", v("s")}}, {{"bot_token", v("s")}}},
-        {"signal", {{"app_id", v("a")}, {"base_url", "http://127.0.0.1:8080/x?y=1&z=2"}},
+        {"slack",
+         {{"bot_token", v("s")}, {"app_id", "ignored"}},
+         {{"SLACK_BOT_TOKEN", v("s")}},
+         {{"bot_token", v("s")}}},
+        {"signal",
+         {{"app_id", v("a")}, {"base_url", "http://127.0.0.1:8080/x?y=1&z=2"}},
          {{"SIGNAL_HTTP_URL", "http://127.0.0.1:8080/x?y=1&z=2"}, {"SIGNAL_ACCOUNT", v("a")}},
          {{"app_id", v("a")}, {"base_url", "http://127.0.0.1:8080/x?y=1&z=2"}}},
         {"email",
          {{"api_secret", v("p")},
           {"additional_config", {{"address", "me@example.org"}, {"imap_host", v("i")}, {"smtp_host", v("s")}}}},
-         {{"EMAIL_ADDRESS", "me@example.org"}, {"EMAIL_PASSWORD", v("p")}, {"EMAIL_IMAP_HOST", v("i")},
+         {{"EMAIL_ADDRESS", "me@example.org"},
+          {"EMAIL_PASSWORD", v("p")},
+          {"EMAIL_IMAP_HOST", v("i")},
           {"EMAIL_SMTP_HOST", v("s")}},
          {{"api_secret", v("p")},
           {"additional_config", {{"address", "me@example.org"}, {"imap_host", v("i")}, {"smtp_host", v("s")}}}}},
-        {"weixin", {{"bot_token", v("w")}, {"app_id", v("id")}},
-         {{"WEIXIN_TOKEN", v("w")}, {"WEIXIN_ACCOUNT_ID", v("id")}}, {{"bot_token", v("w")}, {"app_id", v("id")}}},
-        {"feishu", {{"app_id", "cli_a1"}, {"api_secret", v("f")}, {"additional_config", {{"domain", "lark"}}}},
+        {"weixin",
+         {{"bot_token", v("w")}, {"app_id", v("id")}},
+         {{"WEIXIN_TOKEN", v("w")}, {"WEIXIN_ACCOUNT_ID", v("id")}},
+         {{"bot_token", v("w")}, {"app_id", v("id")}}},
+        {"feishu",
+         {{"app_id", "cli_a1"}, {"api_secret", v("f")}, {"additional_config", {{"domain", "lark"}}}},
          {{"FEISHU_APP_ID", "cli_a1"}, {"FEISHU_APP_SECRET", v("f")}, {"FEISHU_DOMAIN", "lark"}},
          {{"app_id", "cli_a1"}, {"api_secret", v("f")}, {"additional_config", {{"domain", "lark"}}}}},
-        {"dingtalk", {{"app_id", v("k")}, {"api_secret", v("x")}},
-         {{"DINGTALK_APP_KEY", v("k")}, {"DINGTALK_APP_SECRET", v("x")}}, {{"app_id", v("k")}, {"api_secret", v("x")}}},
-        {"wecom", {{"app_id", v("b")}, {"api_secret", v("w")}}, {{"WECOM_BOT_ID", v("b")}, {"WECOM_SECRET", v("w")}},
+        {"dingtalk",
+         {{"app_id", v("k")}, {"api_secret", v("x")}},
+         {{"DINGTALK_APP_KEY", v("k")}, {"DINGTALK_APP_SECRET", v("x")}},
+         {{"app_id", v("k")}, {"api_secret", v("x")}}},
+        {"wecom",
+         {{"app_id", v("b")}, {"api_secret", v("w")}},
+         {{"WECOM_BOT_ID", v("b")}, {"WECOM_SECRET", v("w")}},
          {{"app_id", v("b")}, {"api_secret", v("w")}}},
     };
 }
@@ -77,7 +93,8 @@ TEST(ChannelConfig, EveryPlatformRoundTripsThroughTheEnvFile) {
         for (const auto& [key, value] : c.lines) expected += key + "=" + value + "\n";
     }
     EXPECT_EQ(agent.env(), expected) << "each setting appended once, exactly as sent";
-    for (const auto& c : every_platform()) EXPECT_EQ(agent.get(c.platform).value, record(c.platform, c.read)) << c.platform;
+    for (const auto& c : every_platform())
+        EXPECT_EQ(agent.get(c.platform).value, record(c.platform, c.read)) << c.platform;
 
     // Saving again replaces each line in place.
     ASSERT_TRUE(agent.save({{"platform", "telegram"}, {"bot_token", "second"}}).ok);
@@ -93,10 +110,12 @@ TEST(ChannelConfig, ReadingTrimsJoinsAndFillsDefaults) {
     EXPECT_EQ(agent.get("telegram").value, record("telegram"));
     EXPECT_EQ(agent.get("feishu").value, record("feishu", {{"additional_config", {{"domain", "feishu"}}}}));
     EXPECT_EQ(agent.get("email").value,
-              record("email", {{"additional_config", {{"address", nullptr}, {"imap_host", nullptr}, {"smtp_host", nullptr}}}}));
+              record("email",
+                     {{"additional_config", {{"address", nullptr}, {"imap_host", nullptr}, {"smtp_host", nullptr}}}}));
 
-    agent.put_env("DISCORD_BOT_TOKEN=  spaced token  \nSLACK_BOT_TOKEN=   \nWEIXIN_TOKEN=one\nWEIXIN_TOKEN=two\n"
-                  "# WECOM_BOT_ID=commented\n WECOM_SECRET=indented\nSIGNAL_ACCOUNT=a=b=c\r\nFEISHU_DOMAIN=\n");
+    agent.put_env(
+        "DISCORD_BOT_TOKEN=  spaced token  \nSLACK_BOT_TOKEN=   \nWEIXIN_TOKEN=one\nWEIXIN_TOKEN=two\n"
+        "# WECOM_BOT_ID=commented\n WECOM_SECRET=indented\nSIGNAL_ACCOUNT=a=b=c\r\nFEISHU_DOMAIN=\n");
     EXPECT_EQ(agent.get("discord").value["bot_token"], "spaced token");
     EXPECT_EQ(agent.get("slack").value["bot_token"], nullptr) << "white space only reads as absent";
     EXPECT_EQ(agent.get("weixin").value["bot_token"], "one\ntwo");
@@ -113,9 +132,12 @@ TEST(ChannelConfig, ReadingTrimsJoinsAndFillsDefaults) {
 TEST(ChannelConfig, WhatsappIsASwitch) {
     Agent agent("fresh");
     const std::pair<const char*, Json> reads[] = {
-        {"WHATSAPP_ENABLED=true\n", record("whatsapp")}, {"WHATSAPP_ENABLED=false\n", nullptr},
-        {"WHATSAPP_ENABLED=TRUE\n", nullptr},            {"WHATSAPP_ENABLED=\n", nullptr},
-        {"# WHATSAPP_ENABLED=true\n", nullptr},          {"OTHER=1\n", nullptr},
+        {"WHATSAPP_ENABLED=true\n", record("whatsapp")},
+        {"WHATSAPP_ENABLED=false\n", nullptr},
+        {"WHATSAPP_ENABLED=TRUE\n", nullptr},
+        {"WHATSAPP_ENABLED=\n", nullptr},
+        {"# WHATSAPP_ENABLED=true\n", nullptr},
+        {"OTHER=1\n", nullptr},
     };
     for (const auto& [content, expected] : reads) {
         agent.put_env(content);
@@ -124,20 +146,23 @@ TEST(ChannelConfig, WhatsappIsASwitch) {
 
     agent.put_env("WHATSAPP_ENABLED=false\nKEEP=1\n");
     const auto saved = agent.save({{"platform", "whatsapp"}, {"bot_token", "t"}, {"app_id", "a"}});
-    ASSERT_TRUE(saved.ok) << saved.error;
+    ASSERT_TRUE(answered(saved));
     EXPECT_EQ(saved.value, "whatsapp 配置已保存");
     EXPECT_EQ(agent.env(), "WHATSAPP_ENABLED=true\nKEEP=1\n");
 
     // Always ready, without looking at any file (there is not even WSL here).
     Agent no_wsl("no-wsl");
-    EXPECT_EQ(no_wsl.test("whatsapp").value,
-              Json({{"success", true}, {"platform", "whatsapp"}, {"message", "whatsapp 配置已就绪"}, {"latency_ms", nullptr}}));
+    EXPECT_EQ(no_wsl.test("whatsapp").value, Json({{"success", true},
+                                                   {"platform", "whatsapp"},
+                                                   {"message", "whatsapp 配置已就绪"},
+                                                   {"latency_ms", nullptr}}));
 }
 
 TEST(ChannelConfig, ConnectionTestLooksForTheKeyAnywhere) {
     Agent agent("fresh");
     const auto not_ready = [](const std::string& id) {
-        return Json({{"success", false}, {"platform", id}, {"message", id + " 未配置，请先保存配置"}, {"latency_ms", nullptr}});
+        return Json(
+            {{"success", false}, {"platform", id}, {"message", id + " 未配置，请先保存配置"}, {"latency_ms", nullptr}});
     };
     EXPECT_EQ(agent.test("discord").value, not_ready("discord")) << "no file";
     std::filesystem::create_directories(agent.env_path().parent_path());
@@ -181,9 +206,10 @@ TEST(ChannelConfig, SavingSkipsAbsentFieldsAndStopsAtTheFirstFailingLine) {
     // An address that is no text is skipped; an empty text is an empty value. The file's last
     // line has no line feed and keeps its value.
     agent.put_env("KEEP=last");
-    ASSERT_TRUE(agent.save({{"platform", "email"},
-                            {"api_secret", ""},
-                            {"additional_config", {{"address", 5}, {"imap_host", "imap.example.org"}}}})
+    ASSERT_TRUE(agent
+                    .save({{"platform", "email"},
+                           {"api_secret", ""},
+                           {"additional_config", {{"address", 5}, {"imap_host", "imap.example.org"}}}})
                     .ok);
     EXPECT_EQ(agent.env(), "KEEP=last\nEMAIL_PASSWORD=\nEMAIL_IMAP_HOST=imap.example.org\n");
 
@@ -199,9 +225,10 @@ TEST(ChannelConfig, SavingSkipsAbsentFieldsAndStopsAtTheFirstFailingLine) {
                               "case \"$2\" in *EMAIL_PASSWORD*) mv ~/.orvane ~/.orvane-gone ;; esac\n"
                               "exec /usr/bin/grep \"$@\"");
     agent.put_env("");
-    const auto failed = agent.save({{"platform", "email"},
-                                    {"api_secret", "pw"},
-                                    {"additional_config", {{"address", "a@b.c"}, {"imap_host", "i"}, {"smtp_host", "s"}}}});
+    const auto failed =
+        agent.save({{"platform", "email"},
+                    {"api_secret", "pw"},
+                    {"additional_config", {{"address", "a@b.c"}, {"imap_host", "i"}, {"smtp_host", "s"}}}});
     ASSERT_FALSE(failed.ok);
     EXPECT_NE(failed.error.find("No such file or directory"), std::string::npos) << failed.error;
     EXPECT_EQ(orvane_test::read_file(agent.tb.distro_home() / ".orvane-gone/.env"), "EMAIL_ADDRESS=a@b.c\n");
@@ -219,8 +246,9 @@ TEST(ChannelConfig, ArgumentsAreCheckedBeforeAnythingRuns) {
     for (const auto& [args, inner] : cases)
         EXPECT_EQ(agent.call("save_channel_config", args).error,
                   "invalid args `config` for command `save_channel_config`: " + inner);
-    EXPECT_EQ(agent.call("get_channel_config").error,
-              "invalid args `platform` for command `get_channel_config`: command get_channel_config missing required key platform");
+    EXPECT_EQ(
+        agent.call("get_channel_config").error,
+        "invalid args `platform` for command `get_channel_config`: command get_channel_config missing required key platform");
     EXPECT_EQ(agent.call("test_channel", {{"platform", 1}}).error,
               "invalid args `platform` for command `test_channel`: invalid type: integer `1`, expected a string");
     EXPECT_EQ(agent.log().find("[消息平台]"), std::string::npos);
@@ -229,7 +257,8 @@ TEST(ChannelConfig, ArgumentsAreCheckedBeforeAnythingRuns) {
 TEST(ChannelConfig, NoValueReachesTheLogAtTrace) {
     Agent agent;
     agent.tb.env["ORVANE_LOG"] = "trace";
-    ASSERT_TRUE(agent.save({{"platform", "telegram"}, {"bot_token", "123456:tok-SECRET-a1"}, {"allowed_users", "4242"}}).ok);
+    ASSERT_TRUE(
+        agent.save({{"platform", "telegram"}, {"bot_token", "123456:tok-SECRET-a1"}, {"allowed_users", "4242"}}).ok);
     ASSERT_TRUE(agent.save({{"platform", "email"}, {"api_secret", "pw-SECRET-b2"}}).ok);
     ASSERT_EQ(agent.get("telegram").value["bot_token"], "123456:tok-SECRET-a1");
     ASSERT_EQ(agent.get("email").value["api_secret"], "pw-SECRET-b2");
@@ -240,7 +269,8 @@ TEST(ChannelConfig, NoValueReachesTheLogAtTrace) {
     EXPECT_NE(log.find("[消息平台] 获取配置: email"), std::string::npos);
     EXPECT_NE(log.find("[消息平台] 测试连接: telegram"), std::string::npos);
     EXPECT_NE(log.find("TELEGRAM_BOT_TOKEN"), std::string::npos) << "the key's name is no secret";
-    for (const auto* secret : {"SECRET", "4242", "your_key_here"}) EXPECT_EQ(log.find(secret), std::string::npos) << secret;
+    for (const auto* secret : {"SECRET", "4242", "your_key_here"})
+        EXPECT_EQ(log.find(secret), std::string::npos) << secret;
 }
 
 TEST(ChannelConfig, WithoutAListedDistributionTheFileCommandsRunInTheDefaultOne) {
@@ -265,7 +295,7 @@ TEST(ChannelConfig, AFieldGivenTwiceIsRefused) {
                   std::string("invalid args `config` for command `save_channel_config`: ") + inner);
     EXPECT_FALSE(std::filesystem::exists(agent.env_path()));
     // Undeclared keys may repeat.
-    const auto saved = agent.tb.invoke(
-        "save_channel_config", R"({"config":{"platform":"discord","x":1,"x":2,"bot_token":"t"}})");
+    const auto saved =
+        agent.tb.invoke("save_channel_config", R"({"config":{"platform":"discord","x":1,"x":2,"bot_token":"t"}})");
     EXPECT_FALSE(saved.error.starts_with("invalid args")) << saved.error;
 }

@@ -24,7 +24,7 @@ TEST(Consoles, SetupCommandRunsExactlyAsGiven) {
     const std::string command =
         "printf '%s|%s|%s\\n' \"it's\" 'a\\b' \"$VIRTUAL_ENV\" > ~/console-ran; : '\nEOF\n'; echo done >> ~/console-ran";
     const auto r = agent.call("run_gateway_setup_command", {{"command", command}});
-    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(answered(r));
     EXPECT_EQ(r.value, "已在终端中执行: " + command);
     EXPECT_EQ(script(), script_for(command));
     EXPECT_TRUE(eventually([&] { return agent.consoles() == kConsole; })) << agent.consoles();
@@ -41,14 +41,14 @@ TEST(Consoles, SetupCommandRunsExactlyAsGiven) {
 TEST(Consoles, LoginAndTerminalRunTheAgentInsideItsEnvironment) {
     Agent agent;  // the agent is not on the shell's search path: only the activation finds it
     const auto login = agent.call("start_channel_login", {{"platform", "whatsapp"}});
-    ASSERT_TRUE(login.ok) << login.error;
+    ASSERT_TRUE(answered(login));
     EXPECT_EQ(login.value, "已在终端中打开 whatsapp 配置，请在终端中完成设置");
     EXPECT_EQ(script(), script_for("orvane whatsapp"));
     ASSERT_TRUE(eventually([&] { return agent.console_output().find("Pairing cancelled.") != std::string::npos; }))
         << agent.console_output();
 
     const auto terminal = agent.call("open_orvane_terminal");
-    ASSERT_TRUE(terminal.ok) << terminal.error;
+    ASSERT_TRUE(answered(terminal));
     EXPECT_EQ(terminal.value, "已打开 Orvane 终端");
     EXPECT_EQ(script(), script_for("orvane"));
     EXPECT_TRUE(eventually([&] { return agent.consoles() == std::string(kConsole) + kConsole; })) << agent.consoles();
@@ -56,10 +56,11 @@ TEST(Consoles, LoginAndTerminalRunTheAgentInsideItsEnvironment) {
         << agent.console_output();
 
     const auto telegram = agent.call("start_channel_login", {{"platform", "telegram"}});
-    ASSERT_TRUE(telegram.ok) << telegram.error;
+    ASSERT_TRUE(answered(telegram));
     EXPECT_EQ(script(), script_for("orvane gateway setup telegram"));
-    ASSERT_TRUE(eventually([&] { return agent.console_output().find("Saved 0 settings for telegram") != std::string::npos; }))
-        << agent.console_output();
+    ASSERT_TRUE(eventually([&] {
+        return agent.console_output().find("Saved 0 settings for telegram") != std::string::npos;
+    })) << agent.console_output();
     const auto log = agent.log();
     EXPECT_NE(log.find("[诊断] 启动平台登录: whatsapp"), std::string::npos);
     EXPECT_NE(log.find("[终端] 打开 Orvane 终端"), std::string::npos);

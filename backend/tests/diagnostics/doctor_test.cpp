@@ -25,10 +25,12 @@ std::vector<std::string> verdicts(const Invocation& r) {
 TEST(Doctor, WithoutWslEveryCheckStillAnswers) {
     Agent agent("no-wsl");
     const auto r = agent.call("run_doctor");
-    ASSERT_TRUE(r.ok) << r.error;
-    EXPECT_EQ(r.value, Json::array({check("WSL", "error", "WSL 未安装，请先安装 WSL2"), check("Python", "warning", "Python 未安装"),
-                                    check("Orvane", "error", "Orvane 未安装"), check("配置文件", "warning", "config.yaml 不存在"),
-                                    check("API Key", "warning", "未配置 API Key")}));
+    ASSERT_TRUE(answered(r));
+    EXPECT_EQ(
+        r.value,
+        Json::array({check("WSL", "error", "WSL 未安装，请先安装 WSL2"), check("Python", "warning", "Python 未安装"),
+                     check("Orvane", "error", "Orvane 未安装"), check("配置文件", "warning", "config.yaml 不存在"),
+                     check("API Key", "warning", "未配置 API Key")}));
     EXPECT_NE(agent.log().find("[诊断] 运行诊断检查"), std::string::npos);
 }
 
@@ -66,7 +68,7 @@ TEST(Doctor, InstalledAgentAndItsFiles) {
 TEST(SystemInfo, FactsOfTheMachine) {
     Agent agent("no-wsl");
     const auto r = agent.call("get_system_info");
-    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(answered(r));
     const auto hostname = agent.tb.bash("hostname");
     EXPECT_EQ(r.value, Json({{"os", "windows"},
                              {"arch", "x86_64"},

@@ -13,7 +13,7 @@ TEST(ConsoleHostileValues, TheScriptHoldsTheCommandExactly) {
         SCOPED_TRACE(label);
         const std::string command(text);
         const auto r = agent.call("run_gateway_setup_command", {{"command", command}});
-        ASSERT_TRUE(r.ok) << r.error;
+        ASSERT_TRUE(answered(r));
         EXPECT_EQ(orvane_test::read_file("/tmp/orvane_cmd.sh"),
                   "source ~/.orvane/orvane-agent/.venv/bin/activate\n" + command + "\nexec bash\n");
     }

@@ -52,7 +52,8 @@ TEST(ChannelPlatforms, SavingFollowsEachPlatformsColumn) {
         {"slack", {{"SLACK_BOT_TOKEN", "t"}}},
         {"whatsapp", {{"WHATSAPP_ENABLED", "true"}}},
         {"signal", {{"SIGNAL_HTTP_URL", "u"}, {"SIGNAL_ACCOUNT", "i"}}},
-        {"email", {{"EMAIL_ADDRESS", "ad"}, {"EMAIL_PASSWORD", "s"}, {"EMAIL_IMAP_HOST", "im"}, {"EMAIL_SMTP_HOST", "sm"}}},
+        {"email",
+         {{"EMAIL_ADDRESS", "ad"}, {"EMAIL_PASSWORD", "s"}, {"EMAIL_IMAP_HOST", "im"}, {"EMAIL_SMTP_HOST", "sm"}}},
         {"weixin", {{"WEIXIN_TOKEN", "t"}, {"WEIXIN_ACCOUNT_ID", "i"}}},
         {"feishu", {{"FEISHU_APP_ID", "i"}, {"FEISHU_APP_SECRET", "s"}, {"FEISHU_DOMAIN", "lark"}}},
         {"dingtalk", {{"DINGTALK_APP_KEY", "i"}, {"DINGTALK_APP_SECRET", "s"}}},
@@ -66,7 +67,8 @@ TEST(ChannelPlatforms, SavingFollowsEachPlatformsColumn) {
         with_id["platform"] = id;
         EXPECT_EQ(settings_to_save(*p, decoded(with_id.dump())), lines) << id;
     }
-    for (const auto* unknown : {"Telegram", "", "telegram ", "signal\n"}) EXPECT_FALSE(find_platform(unknown)) << unknown;
+    for (const auto* unknown : {"Telegram", "", "telegram ", "signal\n"})
+        EXPECT_FALSE(find_platform(unknown)) << unknown;
 
     // Absent fields give no line, an empty text an empty value; extras count only as texts of an object.
     const auto email = *find_platform("email");
@@ -75,7 +77,8 @@ TEST(ChannelPlatforms, SavingFollowsEachPlatformsColumn) {
               (std::vector<EnvSetting>{{"EMAIL_PASSWORD", ""}, {"EMAIL_SMTP_HOST", "s"}}));
     EXPECT_EQ(settings_to_save(email, decoded(R"({"platform":"email","additional_config":["address"]})")),
               std::vector<EnvSetting>{});
-    EXPECT_EQ(settings_to_save(*find_platform("discord"), decoded(R"({"platform":"discord"})")), std::vector<EnvSetting>{});
+    EXPECT_EQ(settings_to_save(*find_platform("discord"), decoded(R"({"platform":"discord"})")),
+              std::vector<EnvSetting>{});
 }
 
 TEST(ChannelPlatforms, ReadingFillsFieldsExtrasAndTheWhatsappSwitch) {
@@ -86,7 +89,8 @@ TEST(ChannelPlatforms, ReadingFillsFieldsExtrasAndTheWhatsappSwitch) {
         return r ? to_json(*r) : OrderedJson(nullptr);
     };
     const auto tail = [](const char* extras) {
-        return std::string(R"("home_channel":null,"base_url":null,"allowed_users":null,"additional_config":)") + extras + "}";
+        return std::string(R"("home_channel":null,"base_url":null,"allowed_users":null,"additional_config":)") +
+               extras + "}";
     };
     EXPECT_EQ(read("email", {"pw", std::nullopt, "imap", std::nullopt}).dump(),
               R"({"platform":"email","bot_token":null,"api_key":null,"api_secret":"pw","app_id":null,)" +
@@ -99,8 +103,9 @@ TEST(ChannelPlatforms, ReadingFillsFieldsExtrasAndTheWhatsappSwitch) {
     EXPECT_EQ(read("signal", {"+123", "http://x"})["app_id"], "+123");
     EXPECT_EQ(read("telegram", {std::nullopt, std::nullopt})["additional_config"], nullptr);
 
-    EXPECT_EQ(read("whatsapp", {"true"}).dump(),
-              R"({"platform":"whatsapp","bot_token":null,"api_key":null,"api_secret":null,"app_id":null,)" + tail("null"));
+    EXPECT_EQ(
+        read("whatsapp", {"true"}).dump(),
+        R"({"platform":"whatsapp","bot_token":null,"api_key":null,"api_secret":null,"app_id":null,)" + tail("null"));
     for (const auto& off : std::vector<std::optional<std::string>>{"false", "TRUE", "", "true\ntrue", std::nullopt})
         EXPECT_EQ(read("whatsapp", {off}), nullptr) << off.value_or("(absent)");
 }

@@ -58,7 +58,11 @@ protected:
 
     void SetUp() override {
         // A store with a primary model, so that a provider save also syncs config.yaml and .env.
-        ASSERT_TRUE(tb.invoke("save_provider", R"({"providerName":"anthropic","baseUrl":"https://a.test","apiKey":"sk-ant-0123456789","apiType":"anthropic-messages","models":[{"id":"m","name":"M","input":[]}]})").ok);
+        ASSERT_TRUE(
+            tb.invoke(
+                  "save_provider",
+                  R"({"providerName":"anthropic","baseUrl":"https://a.test","apiKey":"sk-ant-0123456789","apiType":"anthropic-messages","models":[{"id":"m","name":"M","input":[]}]})")
+                .ok);
         ASSERT_TRUE(tb.invoke("set_primary_model", R"({"modelId":"anthropic/m"})").ok);
         ASSERT_TRUE(tb.invoke("save_env_value", R"({"key":"DISCORD_BOT_TOKEN","value":"old-token"})").ok);
     }
@@ -71,7 +75,8 @@ protected:
     Outcome run(const Save& save, const std::vector<std::string>& also_allowed = {}) {
         const auto keep = tb.state() / "before";
         std::filesystem::create_directories(keep);
-        for (const auto& f : save.files) std::filesystem::copy(home() / f, keep / f, std::filesystem::copy_options::overwrite_existing);
+        for (const auto& f : save.files)
+            std::filesystem::copy(home() / f, keep / f, std::filesystem::copy_options::overwrite_existing);
         const auto restore = "for f in " + [&] {
             std::string names;
             for (const auto& f : save.files) names += bash_word(f) + " ";
@@ -82,28 +87,30 @@ protected:
         // One save left alone gives the state after, and how long a save takes.
         const auto started = std::chrono::steady_clock::now();
         const auto done = tb.invoke(save.command, save.args.dump());
-        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
-        EXPECT_TRUE(done.ok) << done.error;
+        const auto took =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+        EXPECT_TRUE(answered(done));
         const auto after = digest(save);
         const int window_ms = std::max<int>(20, static_cast<int>(took.count() * 13 / 10));
 
         const auto tool = bash_word((bin_dir() / orvane_test_invoke_tool).string());
         const auto args = bash_word(save.args.dump());
         std::ostringstream script;
-        script << "home=" << bash_word(home().string()) << " keep=" << bash_word(keep.string()) << "\n"
-               << digest_script(save.files)
-               << "kill_tree() { local c; kill -STOP \"$1\" 2>/dev/null; for c in $(pgrep -P \"$1\"); do kill_tree \"$c\"; "
-                  "done; kill -KILL \"$1\" 2>/dev/null; }\n"
-               << "for i in $(seq " << kills_per_save() << "); do\n"
-               << "  " << restore << "\n"
-               << "  " << tool << " " << bash_word(save.command) << " " << args << " >/dev/null 2>&1 & inv=$!\n"
-               << "  ms=$((RANDOM % " << window_ms << ")); sleep \"$((ms / 1000)).$(printf '%03d' $((ms % 1000)))\"\n"
-               << "  killed=0; for c in $(pgrep -P $inv); do kill_tree \"$c\"; killed=1; done\n"
-               << "  wait $inv\n"
-               << "  echo \"K $killed $(digest)\"\n"
-               << "  " << tool << " " << bash_word(save.command) << " " << args << " >/dev/null 2>&1; code=$?\n"
-               << "  echo \"L $code $(digest)\"\n"
-               << "done\n";
+        script
+            << "home=" << bash_word(home().string()) << " keep=" << bash_word(keep.string()) << "\n"
+            << digest_script(save.files)
+            << "kill_tree() { local c; kill -STOP \"$1\" 2>/dev/null; for c in $(pgrep -P \"$1\"); do kill_tree \"$c\"; "
+               "done; kill -KILL \"$1\" 2>/dev/null; }\n"
+            << "for i in $(seq " << kills_per_save() << "); do\n"
+            << "  " << restore << "\n"
+            << "  " << tool << " " << bash_word(save.command) << " " << args << " >/dev/null 2>&1 & inv=$!\n"
+            << "  ms=$((RANDOM % " << window_ms << ")); sleep \"$((ms / 1000)).$(printf '%03d' $((ms % 1000)))\"\n"
+            << "  killed=0; for c in $(pgrep -P $inv); do kill_tree \"$c\"; killed=1; done\n"
+            << "  wait $inv\n"
+            << "  echo \"K $killed $(digest)\"\n"
+            << "  " << tool << " " << bash_word(save.command) << " " << args << " >/dev/null 2>&1; code=$?\n"
+            << "  echo \"L $code $(digest)\"\n"
+            << "done\n";
         const auto out = tb.bash(script.str());
 
         const auto fields = [](const std::string& line) {
@@ -126,11 +133,15 @@ protected:
                 o.kills += f[1] == "1";
                 for (std::size_t i = 0; i < save.files.size(); ++i) {
                     const auto& d = f[i + 2];
-                    const bool allowed_between =
-                        std::find(also_allowed.begin(), also_allowed.end(), save.files[i] + "=" + d) != also_allowed.end();
-                    const auto state = d == before_f[i] ? "before" : d == after_f[i] ? "after" : allowed_between ? "between" : "";
-                    EXPECT_NE(std::string(state), "") << save.command << ": " << save.files[i] << " is neither as before ("
-                                                      << before_f[i] << ") nor as after (" << after_f[i] << "): " << d;
+                    const bool allowed_between = std::find(also_allowed.begin(), also_allowed.end(),
+                                                           save.files[i] + "=" + d) != also_allowed.end();
+                    const auto state = d == before_f[i]  ? "before"
+                                       : d == after_f[i] ? "after"
+                                       : allowed_between ? "between"
+                                                         : "";
+                    EXPECT_NE(std::string(state), "")
+                        << save.command << ": " << save.files[i] << " is neither as before (" << before_f[i]
+                        << ") nor as after (" << after_f[i] << "): " << d;
                     ++o.states[save.files[i] + " " + state];
                 }
             } else {
@@ -171,9 +182,11 @@ TEST_F(KilledSaves, SaveEnvValue) {
 }
 
 TEST_F(KilledSaves, SaveProviderWithItsSync) {
-    const auto o = run({"save_provider",
-                        Json::parse(R"({"providerName":"anthropic","baseUrl":"https://b.test","apiKey":"sk-ant-new-0042","apiType":"anthropic-messages","models":[{"id":"m","name":"M2","input":[]}]})"),
-                        {"orvane.json", "config.yaml", ".env"}});
+    const auto o = run(
+        {"save_provider",
+         Json::parse(
+             R"({"providerName":"anthropic","baseUrl":"https://b.test","apiKey":"sk-ant-new-0042","apiType":"anthropic-messages","models":[{"id":"m","name":"M2","input":[]}]})"),
+         {"orvane.json", "config.yaml", ".env"}});
     EXPECT_GT(o.kills, 0);
 }
 
@@ -188,7 +201,8 @@ TEST_F(KilledSaves, SaveChannelConfig) {
     ASSERT_TRUE(tb.invoke("save_env_value", R"({"key":"TELEGRAM_BOT_TOKEN","value":"123:new"})").ok);
     const auto between = ".env=" + digest(save).substr(0, digest(save).find(' '));
     write_file(home() / ".env", original);
-    std::filesystem::permissions(home() / ".env", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    std::filesystem::permissions(home() / ".env",
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     const auto o = run(save, {between});
     EXPECT_GT(o.kills, 0);
 }

@@ -54,13 +54,19 @@ struct ChannelCase {
 };
 
 inline ChannelCase channel_case(const std::string& platform, const std::string& v) {
-    const Json all_fields = {{"platform", platform}, {"bot_token", v},      {"api_key", v},
-                             {"api_secret", v},      {"app_id", v},         {"home_channel", v},
-                             {"base_url", v},        {"allowed_users", v},
-                             {"additional_config", {{"address", v}, {"imap_host", v}, {"smtp_host", v}, {"domain", v}}}};
-    Json read = {{"platform", platform}, {"bot_token", nullptr},    {"api_key", nullptr},
-                 {"api_secret", nullptr}, {"app_id", nullptr},      {"home_channel", nullptr},
-                 {"base_url", nullptr},  {"allowed_users", nullptr}, {"additional_config", nullptr}};
+    const Json all_fields = {
+        {"platform", platform},
+        {"bot_token", v},
+        {"api_key", v},
+        {"api_secret", v},
+        {"app_id", v},
+        {"home_channel", v},
+        {"base_url", v},
+        {"allowed_users", v},
+        {"additional_config", {{"address", v}, {"imap_host", v}, {"smtp_host", v}, {"domain", v}}}};
+    Json read = {{"platform", platform},  {"bot_token", nullptr},     {"api_key", nullptr},
+                 {"api_secret", nullptr}, {"app_id", nullptr},        {"home_channel", nullptr},
+                 {"base_url", nullptr},   {"allowed_users", nullptr}, {"additional_config", nullptr}};
     std::vector<std::string> lines;
     const auto field = [&](const char* name, const char* key) {
         read[name] = v;
@@ -73,7 +79,8 @@ inline ChannelCase channel_case(const std::string& platform, const std::string& 
             lines.push_back(std::string(key) + "=" + v);
         }
     };
-    if (platform == "telegram") field("bot_token", "TELEGRAM_BOT_TOKEN"), field("allowed_users", "TELEGRAM_ALLOWED_USERS");
+    if (platform == "telegram")
+        field("bot_token", "TELEGRAM_BOT_TOKEN"), field("allowed_users", "TELEGRAM_ALLOWED_USERS");
     if (platform == "discord") field("bot_token", "DISCORD_BOT_TOKEN");
     if (platform == "slack") field("bot_token", "SLACK_BOT_TOKEN");
     if (platform == "whatsapp") lines.push_back("WHATSAPP_ENABLED=true");

@@ -15,7 +15,7 @@ TEST(HostileValues, EnvironmentValuesAndKeys) {
         SCOPED_TRACE(label);
         const std::string value(text), key = "KEY_" + value;
         const auto saved = d.call("save_env_value", {{"key", key}, {"value", value}});
-        ASSERT_TRUE(saved.ok) << saved.error;
+        ASSERT_TRUE(answered(saved));
         EXPECT_NE(d.env().find("\n" + key + "=" + value + "\n"), std::string::npos) << d.env();
         EXPECT_EQ(d.call("get_env_value", {{"key", key}}).value, value);
     }
@@ -38,9 +38,9 @@ TEST(HostileValues, ConfigurationValues) {
             {"skills", {v}},
         };
         const auto saved = d.call("save_config", {{"config", config}});
-        ASSERT_TRUE(saved.ok) << saved.error;
+        ASSERT_TRUE(answered(saved));
         const auto got = d.call("get_config");
-        ASSERT_TRUE(got.ok) << got.error;
+        ASSERT_TRUE(answered(got));
         EXPECT_EQ(got.value, config);
     }
     d.expect_nothing_ran();
@@ -52,9 +52,12 @@ TEST(HostileValues, ProviderStoreAndTheSyncIntoTheAgentsFiles) {
         SCOPED_TRACE(label);
         const std::string v(text);
         const Json models = {{{"id", v}, {"name", v}, {"input", Json::array()}}};
-        const auto saved = d.call("save_provider", {{"providerName", v}, {"baseUrl", v}, {"apiKey", v},
-                                                   {"apiType", "openai-completions"}, {"models", models}});
-        ASSERT_TRUE(saved.ok) << saved.error;
+        const auto saved = d.call("save_provider", {{"providerName", v},
+                                                    {"baseUrl", v},
+                                                    {"apiKey", v},
+                                                    {"apiType", "openai-completions"},
+                                                    {"models", models}});
+        ASSERT_TRUE(answered(saved));
         const auto store = Json::parse(d.file("orvane.json"));
         const auto& provider = store["models"]["providers"][v];
         EXPECT_EQ(provider["baseUrl"], v);
@@ -64,7 +67,7 @@ TEST(HostileValues, ProviderStoreAndTheSyncIntoTheAgentsFiles) {
 
         // The sync writes the model and address into config.yaml and the key into ".env".
         const auto primary = d.call("set_primary_model", {{"modelId", v + "/" + v}});
-        ASSERT_TRUE(primary.ok) << primary.error;
+        ASSERT_TRUE(answered(primary));
         const auto config = d.call("get_config").value;
         EXPECT_EQ(config["model"]["default"], v);
         EXPECT_EQ(config["model"]["base_url"], v);
@@ -83,7 +86,7 @@ TEST_P(HostileChannel, EveryFieldOfThePlatform) {
         const std::string v(text);
         const auto c = channel_case(platform, v);
         const auto saved = d.call("save_channel_config", {{"config", c.sent}});
-        ASSERT_TRUE(saved.ok) << saved.error;
+        ASSERT_TRUE(answered(saved));
         for (const auto& line : c.lines) EXPECT_NE(d.env().find("\n" + line + "\n"), std::string::npos) << line;
         EXPECT_EQ(d.call("get_channel_config", {{"platform", platform}}).value, c.read);
     }

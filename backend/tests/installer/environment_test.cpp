@@ -20,7 +20,7 @@ TEST(CheckEnvironment, WithoutADistributionNothingRunsInWsl) {
         expected["wsl_installed"] = wsl;
         Testbed tb(scenario);
         const auto r = tb.invoke("check_environment");
-        ASSERT_TRUE(r.ok) << r.error;
+        ASSERT_TRUE(answered(r));
         EXPECT_EQ(r.value, expected) << scenario;
         EXPECT_FALSE(ran_in_wsl(tb)) << scenario;
         EXPECT_TRUE(logged(tb, wsl ? "[环境] WSL 已安装: true" : "[环境] WSL 已安装: false")) << scenario;
@@ -31,12 +31,11 @@ TEST(CheckEnvironment, WithoutADistributionNothingRunsInWsl) {
 TEST(CheckEnvironment, DistributionWithoutTheAgent) {
     Testbed tb("fresh");
     const auto r = tb.invoke("check_environment");
-    ASSERT_TRUE(r.ok) << r.error;
-    EXPECT_EQ(answer_keys(r), (std::vector<std::string>{"wsl_installed", "wsl_distro", "python_installed",
-                                                         "python_version", "orvane_installed", "orvane_version",
-                                                         "openai_sdk_version", "config_dir_exists",
-                                                         "model_configured", "api_key_configured", "ai_configured",
-                                                         "ready", "os"}));
+    ASSERT_TRUE(answered(r));
+    EXPECT_EQ(answer_keys(r),
+              (std::vector<std::string>{"wsl_installed", "wsl_distro", "python_installed", "python_version",
+                                        "orvane_installed", "orvane_version", "openai_sdk_version", "config_dir_exists",
+                                        "model_configured", "api_key_configured", "ai_configured", "ready", "os"}));
     EXPECT_EQ(r.value["wsl_installed"], true);
     EXPECT_EQ(r.value["wsl_distro"], "Ubuntu");
     EXPECT_EQ(r.value["python_installed"], true);
@@ -52,7 +51,7 @@ TEST(CheckEnvironment, DistributionWithoutTheAgent) {
 TEST(CheckEnvironment, InstalledAgentWithTheTemplateFiles) {
     Testbed tb("installed");
     const auto r = tb.invoke("check_environment");
-    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(answered(r));
     EXPECT_EQ(r.value["orvane_installed"], true);
     EXPECT_EQ(r.value["orvane_version"], "v0.4.2");
     EXPECT_TRUE(r.value["openai_sdk_version"].is_string()) << r.value.dump();
@@ -75,15 +74,15 @@ TEST(CheckEnvironment, ModelAndKeyFromTheFiles) {
         {"model:\n  default: \"\"\n  provider: x\n", "OPENROUTER_API_KEY=sk-or-quiet-7731\n", false, true},
         {"model:\n  default:\n", "OPENROUTER_API_KEY=\n", true, false},
         {"model:\n  default: null\n", "# OPENROUTER_API_KEY=sk-or-quiet-7731\n# OPENAI_API_KEY=sk-2\n", true, false},
-        {"tts:\n  default: edge\nmodel:\n  default: \"\"\n", "OPENAI_API_KEY=your_key_here\nANTHROPIC_API_KEY=sk-ant-quiet-7731\n",
-         true, true},
+        {"tts:\n  default: edge\nmodel:\n  default: \"\"\n",
+         "OPENAI_API_KEY=your_key_here\nANTHROPIC_API_KEY=sk-ant-quiet-7731\n", true, true},
         {"model: {}\n", "", false, false},
     };
     for (const auto& c : cases) {
         write_file(home / "config.yaml", c.config);
         write_file(home / ".env", c.env);
         const auto r = tb.invoke("check_environment");
-        ASSERT_TRUE(r.ok) << r.error;
+        ASSERT_TRUE(answered(r));
         EXPECT_EQ(r.value["model_configured"], c.model) << c.config;
         EXPECT_EQ(r.value["api_key_configured"], c.key) << c.env;
         EXPECT_EQ(r.value["ai_configured"], c.model && c.key) << c.config << c.env;

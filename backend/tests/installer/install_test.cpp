@@ -19,7 +19,7 @@ namespace installer = orvane_manager::commands::installer;
 namespace {
 
 void expect_success(const orvane_test::Invocation& r, const std::string& message) {
-    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(answered(r));
     EXPECT_EQ(r.value, Json({{"success", true}, {"message", message}, {"error", nullptr}})) << r.value.dump();
 }
 
@@ -41,7 +41,8 @@ TEST(InstallSequence, FromNoWslToReady) {
         EXPECT_TRUE(logged(tb, step)) << step;
     const auto agent = tb.distro_home() / ".orvane";
     int code = 0;
-    const auto head = tb.bash("git -C " + (agent / "orvane-agent").string() + " rev-parse --is-inside-work-tree", &code);
+    const auto head =
+        tb.bash("git -C " + (agent / "orvane-agent").string() + " rev-parse --is-inside-work-tree", &code);
     EXPECT_EQ(code, 0);
     EXPECT_EQ(head, "true\n");
     EXPECT_TRUE(fs::exists(agent / "orvane-agent/.venv/bin/orvane"));
@@ -49,13 +50,14 @@ TEST(InstallSequence, FromNoWslToReady) {
     expect_success(tb.invoke("init_orvane_config"), "Orvane 配置初始化成功");
     EXPECT_EQ(read_file(agent / "config.yaml"), installer::kConfigTemplate);
     EXPECT_EQ(read_file(agent / ".env"), installer::kEnvTemplate);
-    EXPECT_EQ(fs::status(agent / ".env").permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::status(agent / ".env").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(fs::status(agent).permissions() & fs::perms::all, fs::perms::owner_all);
     for (const char* folder : {"logs", "memories", "skills", "sessions", "cron"})
         EXPECT_TRUE(fs::is_directory(agent / folder)) << folder;
 
     r = tb.invoke("check_environment");
-    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(answered(r));
     EXPECT_EQ(r.value["orvane_installed"], true);
     EXPECT_EQ(r.value["orvane_version"], "v0.4.2");
     EXPECT_EQ(r.value["config_dir_exists"], true);
@@ -74,7 +76,7 @@ TEST(InstallOrvane, IncompleteCheckoutSkipsTheCloneAndFailsItsVerification) {
     Testbed tb("fresh");
     fs::create_directories(tb.distro_home() / ".orvane/orvane-agent");
     const auto r = tb.invoke("install_orvane");
-    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(answered(r));
     EXPECT_EQ(r.value, Json({{"success", false},
                              {"message", "安装可能有问题，请查看上方手动安装步骤"},
                              {"error", "验证失败，请手动检查"}}));
@@ -89,7 +91,7 @@ TEST(InstallOrvane, FailedCloneStopsBeforeTheEnvironment) {
     fs::remove_all(published);
     fs::create_directories(published);
     const auto r = tb.invoke("install_orvane");
-    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(answered(r));
     EXPECT_EQ(r.value["success"], false);
     EXPECT_EQ(r.value["message"], "克隆仓库失败，可能是网络问题");
     EXPECT_NE(r.value["error"].get<std::string>().find("fatal:"), std::string::npos) << r.value["error"];
@@ -110,7 +112,7 @@ TEST(InstallerCommands, WithoutADistribution) {
     };
     for (const auto& c : cases) {
         const auto r = tb.invoke(c.command);
-        ASSERT_TRUE(r.ok) << r.error;
+        ASSERT_TRUE(answered(r));
         EXPECT_EQ(r.value, Json({{"success", false}, {"message", c.message}, {"error", c.error}})) << c.command;
     }
     EXPECT_FALSE(ran_in_wsl(tb));
@@ -143,7 +145,7 @@ TEST(InitOrvaneConfig, FailureIsARecordWithTheScriptsError) {
     Testbed tb("fresh");
     write_file(tb.distro_home() / ".orvane", "a file where the agent home belongs\n");
     const auto r = tb.invoke("init_orvane_config");
-    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(answered(r));
     EXPECT_EQ(r.value["success"], false);
     EXPECT_EQ(r.value["message"], "配置初始化失败");
     EXPECT_NE(r.value["error"].get<std::string>().find("mkdir"), std::string::npos) << r.value["error"];
@@ -191,7 +193,7 @@ TEST(UninstallOrvane, RemovesTheCheckoutAndKeepsTheAgentHome) {
     for (const char* kept : {"config.yaml", ".env", "logs", "skills"}) EXPECT_TRUE(fs::exists(agent / kept)) << kept;
 
     const auto r = tb.invoke("check_environment");
-    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(answered(r));
     EXPECT_EQ(r.value["orvane_installed"], false);
     EXPECT_EQ(r.value["orvane_version"], nullptr);
     EXPECT_EQ(r.value["config_dir_exists"], true);

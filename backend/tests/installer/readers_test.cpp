@@ -4,8 +4,8 @@
 #include "commands/installer/readers.hpp"
 
 namespace installer = orvane_manager::commands::installer;
-using orvane_manager::Result;
 using orvane_manager::fail;
+using orvane_manager::Result;
 
 namespace {
 
@@ -22,9 +22,9 @@ TEST(VersionWord, TakesTheFirstWordBeginningWithVOrTheWholeOutput) {
         {"Orvane Agent v0.4.2\n", "v0.4.2"},
         {"v1.0", "v1.0"},
         {"Agent v1 v2", "v1"},
-        {"  0.4.2 \r\n", "0.4.2"},               // no "v" at all: the whole trimmed output
+        {"  0.4.2 \r\n", "0.4.2"},                           // no "v" at all: the whole trimmed output
         {"Version 1.0 (build 7)", "Version 1.0 (build 7)"},  // a capital V is no "v"
-        {"Orvane 0.4.2", std::nullopt},          // a "v" only inside a word
+        {"Orvane 0.4.2", std::nullopt},                      // a "v" only inside a word
         {"rev 12", std::nullopt},
         {"vendor build v3", "vendor"},
         {"Orvane\tv2.0\nPython 3.11", "v2.0"},
@@ -59,10 +59,10 @@ TEST(ConfigProbes, ApiKeyLine) {
     } cases[] = {
         {"OPENROUTER_API_KEY=sk-or-1234\n", true},
         {"ANTHROPIC_API_KEY= sk-ant-9 ", true},
-        {"OPENAI_API_KEY=abc=def", true},       // the text up to the next "=" is "abc"
+        {"OPENAI_API_KEY=abc=def", true},  // the text up to the next "=" is "abc"
         {"OPENROUTER_API_KEY=", false},
         {"OPENROUTER_API_KEY=   ", false},
-        {"OPENAI_API_KEY==abc", false},          // nothing before the second "="
+        {"OPENAI_API_KEY==abc", false},  // nothing before the second "="
         {"OPENROUTER_API_KEY=your_key_here", false},
         {"OPENROUTER_API_KEY", false},
         {"", false},

@@ -21,10 +21,16 @@ void publish_version(const Testbed& tb, const std::string& version) {
     int code = 0;
     const auto out = tb.bash(
         "set -e; work=\"$ORVANE_TESTBED/publisher\"; git clone -q \"$ORVANE_TESTBED/published/orvane-agent.git\" \"$work\"; "
-        "cd \"$work\"; sed -i 's/^version = .*/version = \"" + version + "\"/' pyproject.toml; "
-        "sed -i 's/^__version__ = .*/__version__ = \"" + version + "\"/' orvane/__init__.py; "
-        "git -c user.name=Publisher -c user.email=publisher@orvane.invalid commit -qam 'Orvane Agent v" + version + "'; "
-        "git push -q origin HEAD",
+        "cd \"$work\"; sed -i 's/^version = .*/version = \"" +
+            version +
+            "\"/' pyproject.toml; "
+            "sed -i 's/^__version__ = .*/__version__ = \"" +
+            version +
+            "\"/' orvane/__init__.py; "
+            "git -c user.name=Publisher -c user.email=publisher@orvane.invalid commit -qam 'Orvane Agent v" +
+            version +
+            "'; "
+            "git push -q origin HEAD",
         &code);
     ASSERT_EQ(code, 0) << out;
 }
@@ -35,8 +41,9 @@ TEST(CheckOrvaneUpdate, AgentNotOnTheSearchPath) {
     Testbed tb("installed");  // the agent only in its virtual environment
     start_release(tb, "v0.5.0");
     const auto r = tb.invoke("check_orvane_update");
-    ASSERT_TRUE(r.ok) << r.error;
-    EXPECT_EQ(answer_keys(r), (std::vector<std::string>{"update_available", "current_version", "latest_version", "error"}));
+    ASSERT_TRUE(answered(r));
+    EXPECT_EQ(answer_keys(r),
+              (std::vector<std::string>{"update_available", "current_version", "latest_version", "error"}));
     EXPECT_EQ(r.value, Json({{"update_available", false},
                              {"current_version", nullptr},
                              {"latest_version", nullptr},
@@ -51,7 +58,7 @@ TEST(CheckOrvaneUpdate, OffersOnlyAnotherVersion) {
 
     // No release answer (nothing listens at the address): no latest version, nothing offered.
     auto r = tb.invoke("check_orvane_update");
-    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(answered(r));
     EXPECT_EQ(r.value, Json({{"update_available", false},
                              {"current_version", "Orvane Agent v0.4.2"},
                              {"latest_version", nullptr},
@@ -64,7 +71,7 @@ TEST(CheckOrvaneUpdate, OffersOnlyAnotherVersion) {
     for (const auto& c : cases) {
         start_release(tb, c.tag);
         r = tb.invoke("check_orvane_update");
-        ASSERT_TRUE(r.ok) << r.error;
+        ASSERT_TRUE(answered(r));
         EXPECT_EQ(r.value, Json({{"update_available", c.available},
                                  {"current_version", "Orvane Agent v0.4.2"},
                                  {"latest_version", c.tag},
@@ -78,7 +85,7 @@ TEST(UpdateOrvane, PullsAndReinstalls) {
     put_agent_on_path(tb);
     publish_version(tb, "0.4.3");
     const auto r = tb.invoke("update_orvane");
-    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(answered(r));
     EXPECT_EQ(r.value["success"], true) << r.value.dump();
     EXPECT_EQ(r.value["error"], nullptr);
     const std::string message = r.value["message"];
@@ -86,20 +93,23 @@ TEST(UpdateOrvane, PullsAndReinstalls) {
     EXPECT_NE(message.find("Orvane Agent v0.4.3\n"), std::string::npos) << message;
     EXPECT_TRUE(message.ends_with("Orvane Agent 已更新!\n")) << message;
     // The environment's installed package is the new version.
-    EXPECT_EQ(tb.bash("wsl -d Ubuntu -- bash -c '~/.orvane/orvane-agent/.venv/bin/pip show orvane-agent 2>/dev/null | grep ^Version'"),
-              "Version: 0.4.3\n");
+    EXPECT_EQ(
+        tb.bash(
+            "wsl -d Ubuntu -- bash -c '~/.orvane/orvane-agent/.venv/bin/pip show orvane-agent 2>/dev/null | grep ^Version'"),
+        "Version: 0.4.3\n");
 
     start_release(tb, "v0.4.3");
     const auto check = tb.invoke("check_orvane_update");
-    ASSERT_TRUE(check.ok) << check.error;
+    ASSERT_TRUE(answered(check));
     EXPECT_EQ(check.value["update_available"], false);
 }
 
 TEST(UpdateOrvane, FailingStepIsAFailureRecord) {
     Testbed tb("installed");  // "orvane --version" finds no agent on the search path
     const auto r = tb.invoke("update_orvane");
-    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(answered(r));
     EXPECT_EQ(r.value["success"], false);
     EXPECT_EQ(r.value["message"], "更新失败");
-    EXPECT_NE(r.value["error"].get<std::string>().find("orvane: command not found"), std::string::npos) << r.value["error"];
+    EXPECT_NE(r.value["error"].get<std::string>().find("orvane: command not found"), std::string::npos)
+        << r.value["error"];
 }

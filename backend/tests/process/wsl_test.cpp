@@ -30,9 +30,10 @@ TEST(WslDecode, DistributionListDropsHeadersAndBlankLines) {
     const std::string text = "Ubuntu\r\nDebian\r\n";
     EXPECT_EQ(parse_distro_list(decode_wsl_output(utf16le(text))), (std::vector<std::string>{"Ubuntu", "Debian"}));
     EXPECT_EQ(parse_distro_list(decode_wsl_output(text)), (std::vector<std::string>{"Ubuntu", "Debian"}));
-    EXPECT_EQ(parse_distro_list("Windows Subsystem for Linux Distributions:\n\n  Ubuntu-22.04 \n适用于 Linux 的 Windows "
-                                "子系统分发版:\n"),
-              std::vector<std::string>{"Ubuntu-22.04"});
+    EXPECT_EQ(
+        parse_distro_list("Windows Subsystem for Linux Distributions:\n\n  Ubuntu-22.04 \n适用于 Linux 的 Windows "
+                          "子系统分发版:\n"),
+        std::vector<std::string>{"Ubuntu-22.04"});
 }
 
 TEST(WslProbes, PureReaders) {
@@ -46,7 +47,8 @@ TEST(WslProbes, PureReaders) {
 TEST(WslContext, DistributionsThroughTheDispatcher) {
     orvane_test::Testbed tb("fresh");
     tb.bash("mkdir -p \"$ORVANE_TESTBED/distros/Debian/home\" && echo Debian >> \"$ORVANE_TESTBED/distros.txt\"");
-    EXPECT_EQ(tb.invoke("get_wsl_distributions").value, orvane_test::Invocation{}.value.parse(R"(["Ubuntu","Debian"])"));
+    EXPECT_EQ(tb.invoke("get_wsl_distributions").value,
+              orvane_test::Invocation{}.value.parse(R"(["Ubuntu","Debian"])"));
     tb.switch_scenario("no-distro");
     EXPECT_EQ(tb.invoke("get_wsl_distributions").value.dump(), "[]");
     tb.switch_scenario("no-wsl");

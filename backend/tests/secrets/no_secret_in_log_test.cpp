@@ -31,15 +31,19 @@ TEST(Secrets, NoUserSecretReachesTheLogAtTrace) {
     // The agent's own files and logs, as the gateway and the agent leave them.
     write_file(a.tb.state() / "distros/Ubuntu/journal/orvane-gateway.log",
                "Dec 15 10:00:00 host orvane[42]: GET https://api.telegram.org/bot1234:JOURNAL-SECRET-01/getMe\n");
-    write_file(a.home() / "logs/gateway.log", "INFO polling https://api.telegram.org/bot1234:GWLOG-SECRET-02/getUpdates\n");
+    write_file(a.home() / "logs/gateway.log",
+               "INFO polling https://api.telegram.org/bot1234:GWLOG-SECRET-02/getUpdates\n");
     write_file(a.home() / "logs/agent.log", "2026-12-15 INFO fetch https://hooks.example/AGENTLOG-SECRET-03\n");
 
     const Json config = {{"mcp_servers", {{"github", {{"env", {{"GITHUB_TOKEN", "ghp_MCP-SECRET-04"}}}}}}}};
     a.call("save_config", {{"config", config}});
     EXPECT_EQ(a.call("get_config").value["mcp_servers"], config["mcp_servers"]);
 
-    a.call("save_provider", {{"providerName", "anthropic"}, {"baseUrl", "https://x.test"}, {"apiKey", "sk-ant-KEY-SECRET-05"},
-                             {"apiType", "anthropic-messages"}, {"models", Json::parse(R"([{"id":"m","name":"M","input":[]}])")}});
+    a.call("save_provider", {{"providerName", "anthropic"},
+                             {"baseUrl", "https://x.test"},
+                             {"apiKey", "sk-ant-KEY-SECRET-05"},
+                             {"apiType", "anthropic-messages"},
+                             {"models", Json::parse(R"([{"id":"m","name":"M","input":[]}])")}});
     a.call("set_primary_model", {{"modelId", "anthropic/m"}});  // the sync keeps mcp_servers in config.yaml
     EXPECT_NE(read_file(a.home() / "config.yaml").find("MCP-SECRET-04"), std::string::npos);
     a.call("get_ai_config");

@@ -16,7 +16,7 @@ using service_test::distro_tool;
 TEST(ServiceFiles, LogDirIsTheAgentHome) {
     Testbed tb("fresh");
     const auto r = tb.invoke("get_log_dir");
-    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(answered(r));
     EXPECT_EQ(r.value, (tb.distro_home() / ".orvane").string());
 }
 
@@ -25,14 +25,14 @@ TEST(ServiceFiles, CleanLogsRemovesOnlyTheGatewayFiles) {
     const auto logs = tb.distro_home() / ".orvane/logs";
     // Missing files are no failure.
     auto r = tb.invoke("clean_logs");
-    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(answered(r));
     EXPECT_EQ(r.value, "日志已清理");
 
     write_file(logs / "gateway.log", "a\n");
     write_file(logs / "gateway.err.log", "b\n");
     write_file(logs / "agent.log", "c\n");
     r = tb.invoke("clean_logs");
-    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(answered(r));
     EXPECT_EQ(r.value, "日志已清理");
     EXPECT_FALSE(fs::exists(logs / "gateway.log"));
     EXPECT_FALSE(fs::exists(logs / "gateway.err.log"));
@@ -43,7 +43,7 @@ TEST(ServiceFiles, WorkProcessFromTheAgentLog) {
     Testbed tb("fresh");
     // Absent log: the pipeline still succeeds and shows nothing.
     auto r = tb.invoke("get_orvane_work_process");
-    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(answered(r));
     EXPECT_EQ(r.value, Json::array());
 
     std::string log;
@@ -55,7 +55,7 @@ TEST(ServiceFiles, WorkProcessFromTheAgentLog) {
     log += "2024-01-01 10:00:04 INFO model answered\n";
     write_file(tb.distro_home() / ".orvane/logs/agent.log", log);
     r = tb.invoke("get_orvane_work_process");
-    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(answered(r));
     EXPECT_EQ(r.value, Json({"web_search", "git status", "", "2024-01-01 10:00:04 INFO model answered"}));
     EXPECT_NE(orvane_test::read_file(tb.log_file()).find("[工作过程] 获取 Orvane 工作过程..."), std::string::npos);
 }
@@ -64,17 +64,18 @@ TEST(ServiceFiles, RunningTasksPicksToolsFromTheListing) {
     Testbed tb("fresh");
     const std::string header = "USER PID %CPU %MEM VSZ RSS TTY STAT START TIME COMMAND";
     const std::string row = "orvane 10 0.0 0.1 1 1 ? S 10:00 0:00 ";
-    distro_tool(tb, "ps", "cat <<'LIST'\n" + header + "\n" + row + "bash -l\n" + row +
-                              "npm install --global some-package extra\n" + row + "/usr/bin/curl -s https://x\n" +
-                              row + "grep -E npm\nLIST");
+    distro_tool(tb, "ps",
+                "cat <<'LIST'\n" + header + "\n" + row + "bash -l\n" + row +
+                    "npm install --global some-package extra\n" + row + "/usr/bin/curl -s https://x\n" + row +
+                    "grep -E npm\nLIST");
     auto r = tb.invoke("get_running_tasks");
-    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(answered(r));
     EXPECT_EQ(r.value, Json({"npm install --global some-package", "/usr/bin/curl -s https://x"}));
     EXPECT_NE(orvane_test::read_file(tb.log_file()).find("[任务] 获取正在执行的任务..."), std::string::npos);
 
     distro_tool(tb, "ps", "echo '" + header + "'\necho '" + row + "bash -l'");
     r = tb.invoke("get_running_tasks");
-    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(answered(r));
     EXPECT_EQ(r.value, Json::array());
 }
 
@@ -82,12 +83,12 @@ TEST(ServiceFiles, WslIpIsTheFirstAddress) {
     Testbed tb("fresh");
     distro_tool(tb, "hostname", "[ \"$1\" = -I ] && echo '172.20.1.5 10.0.0.7 fe80::1 '");
     auto r = tb.invoke("get_wsl_ip");
-    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(answered(r));
     EXPECT_EQ(r.value, "172.20.1.5");
 
     distro_tool(tb, "hostname", "echo");
     r = tb.invoke("get_wsl_ip");
-    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(answered(r));
     EXPECT_EQ(r.value, "");
 }
 

@@ -37,14 +37,14 @@ std::string numbered(const std::string& prefix, int count) {
 TEST(ServiceGateway, StartStatusLogsStop) {
     Testbed tb("installed");
     auto r = tb.invoke("start_service");
-    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(answered(r));
     EXPECT_EQ(r.value, "服务已启动");
     EXPECT_TRUE(logged(tb, "[服务] 启动服务"));
     EXPECT_TRUE(logged(tb, "[服务] ✓ 启动成功"));
 
     const auto pid = std::stoul(read_file(tb.distro_home() / ".orvane/gateway.pid"));
     r = tb.invoke("get_service_status");
-    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(answered(r));
     EXPECT_EQ(r.value["running"], true);
     EXPECT_EQ(r.value["pid"], pid);
     EXPECT_TRUE(text::contains(r.raw, "{\"ok\":{\"running\":true,\"pid\":" + std::to_string(pid) +
@@ -54,7 +54,7 @@ TEST(ServiceGateway, StartStatusLogsStop) {
     EXPECT_TRUE(logged(tb, "[服务] 获取服务状态"));
 
     r = tb.invoke("get_logs", R"({"lines":50})");
-    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(answered(r));
     ASSERT_TRUE(r.value.is_array());
     EXPECT_TRUE(std::ranges::any_of(r.value, [](const Json& line) {
         return text::contains(line.get<std::string>(), "API server listening on http://127.0.0.1:8642");
@@ -62,39 +62,39 @@ TEST(ServiceGateway, StartStatusLogsStop) {
 
     // Already running counts as started.
     r = tb.invoke("start_service");
-    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(answered(r));
     EXPECT_EQ(r.value, "服务已启动");
 
     r = tb.invoke("stop_service");
-    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(answered(r));
     EXPECT_EQ(r.value, "服务已停止");
     EXPECT_TRUE(logged(tb, "[服务] 停止服务"));
 
     r = tb.invoke("get_service_status");
-    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(answered(r));
     EXPECT_EQ(r.value["running"], false);
     EXPECT_TRUE(r.value["pid"].is_null());
     EXPECT_EQ(r.value["port"], 8642);
 
     // Stopping a stopped gateway is reported inactive, which is success as well.
     r = tb.invoke("stop_service");
-    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(answered(r));
     EXPECT_EQ(r.value, "服务已停止");
 }
 
 TEST(ServiceGateway, RestartAndInstall) {
     Testbed tb("installed");
     auto r = tb.invoke("restart_service");
-    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(answered(r));
     EXPECT_EQ(r.value, "服务已重启");
     EXPECT_TRUE(logged(tb, "[服务] 重启服务"));
     r = tb.invoke("get_service_status");
-    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(answered(r));
     EXPECT_EQ(r.value["running"], true);
     EXPECT_FALSE(r.value["pid"].is_null());
 
     r = tb.invoke("install_service");
-    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(answered(r));
     EXPECT_EQ(r.value, "服务已安装并启用");
     EXPECT_TRUE(logged(tb, "[服务] 安装 systemd 服务"));
     EXPECT_TRUE(fs::exists(tb.distro_home() / ".config/systemd/user/orvane-gateway.service"));
@@ -151,10 +151,10 @@ TEST(ServiceGateway, StatusPidFromThePortProbe) {
     for (const auto& c : cases) {
         fake_agent(tb, "[ \"$1 $2\" = 'gateway status' ] && printf '%s\\n' 'header' " +
                            orvane_manager::utils::quote::bash_word(c.status));
-        distro_tool(tb, "ss", "[ \"$1\" = -tlnp ] && cat <<'LIST'\nState Recv-Q Send-Q Local Peer Process\n" + c.ss +
-                                  "\nLIST");
+        distro_tool(tb, "ss",
+                    "[ \"$1\" = -tlnp ] && cat <<'LIST'\nState Recv-Q Send-Q Local Peer Process\n" + c.ss + "\nLIST");
         const auto r = tb.invoke("get_service_status");
-        ASSERT_TRUE(r.ok) << r.error;
+        ASSERT_TRUE(answered(r));
         EXPECT_EQ(r.value["running"], c.running) << c.status;
         EXPECT_EQ(r.value["pid"], c.pid) << c.ss;
     }
@@ -167,10 +167,10 @@ TEST(ServiceGateway, LogsCountDefaultsToAHundred) {
         std::string args;
         std::size_t count;
     };
-    for (const auto& c : std::vector<Case>{{"{}", 100}, {R"({"lines":null})", 100}, {R"({"lines":7})", 7},
-                                           {R"({"lines":0})", 0}}) {
+    for (const auto& c :
+         std::vector<Case>{{"{}", 100}, {R"({"lines":null})", 100}, {R"({"lines":7})", 7}, {R"({"lines":0})", 0}}) {
         const auto r = tb.invoke("get_logs", c.args);
-        ASSERT_TRUE(r.ok) << r.error;
+        ASSERT_TRUE(answered(r));
         ASSERT_EQ(r.value.size(), c.count) << c.args;
         if (c.count) {
             EXPECT_EQ(r.value.back(), "entry 150");
@@ -191,15 +191,15 @@ TEST(ServiceGateway, LogsFallBackToTheFileWithoutAJournal) {
     write_file(journal(tb), "journal entry\n");
     write_file(tb.distro_home() / ".orvane/logs/gateway.log", "first\n  indented\n   \n\nlast\n");
     auto r = tb.invoke("get_logs");
-    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(answered(r));
     EXPECT_EQ(r.value, Json({"journal entry"}));
 
     write_file(tb.state() / "distros/Ubuntu/no-user-journal", "");
     r = tb.invoke("get_logs");
-    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(answered(r));
     EXPECT_EQ(r.value, Json({"first", "  indented", "last"}));
     r = tb.invoke("get_logs", R"({"lines":2})");
-    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(answered(r));
     EXPECT_EQ(r.value, Json({"last"}));
 }
 
@@ -208,10 +208,10 @@ TEST(ServiceGateway, CleanLogsLeavesTheJournal) {
     write_file(journal(tb), "journal entry\n");
     write_file(tb.distro_home() / ".orvane/logs/gateway.log", "file line\n");
     auto r = tb.invoke("clean_logs");
-    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(answered(r));
     EXPECT_EQ(r.value, "日志已清理");
     EXPECT_FALSE(fs::exists(tb.distro_home() / ".orvane/logs/gateway.log"));
     r = tb.invoke("get_logs");
-    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(answered(r));
     EXPECT_EQ(r.value, Json({"journal entry"}));
 }

@@ -19,8 +19,9 @@ TEST(ServiceOneLiners, CleanLogsQuotesTheHome) {
     EXPECT_EQ(service::clean_logs_line("/home/u/.orvane"),
               "rm -f '/home/u/.orvane/logs/gateway.log' '/home/u/.orvane/logs/gateway.err.log' 2>/dev/null");
     // A quote in the home stays inside its word.
-    EXPECT_EQ(service::clean_logs_line("/home/o'b/.orvane"),
-              "rm -f '/home/o'\\''b/.orvane/logs/gateway.log' '/home/o'\\''b/.orvane/logs/gateway.err.log' 2>/dev/null");
+    EXPECT_EQ(
+        service::clean_logs_line("/home/o'b/.orvane"),
+        "rm -f '/home/o'\\''b/.orvane/logs/gateway.log' '/home/o'\\''b/.orvane/logs/gateway.err.log' 2>/dev/null");
 }
 
 TEST(ServiceOneLiners, GatewaySubCommands) {

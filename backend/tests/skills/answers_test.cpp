@@ -49,10 +49,11 @@ TEST(BrowseAnswer, PageDocumentInKeyOrder) {
         "└────┘\n"
         "(45 skills loaded, page 2/3)\n"
         "Sources: official: 12, github: 33\n";
-    EXPECT_EQ(browse_answer(output, {"web", "pdf-x"}),
-              R"({"skills":[{"index":21,"name":"pdf","description":"PDFs","source":"official","trust":"builtin","installed":false},)"
-              R"({"index":22,"name":"web","description":"Web","source":"github","trust":"community","installed":true}],)"
-              R"("page":2,"total_pages":3,"total_skills":45,"sources":{"github":33,"official":12}})");
+    EXPECT_EQ(
+        browse_answer(output, {"web", "pdf-x"}),
+        R"({"skills":[{"index":21,"name":"pdf","description":"PDFs","source":"official","trust":"builtin","installed":false},)"
+        R"({"index":22,"name":"web","description":"Web","source":"github","trust":"community","installed":true}],)"
+        R"("page":2,"total_pages":3,"total_skills":45,"sources":{"github":33,"official":12}})");
     // An unreadable footer: count 0, pages 1 and 1; no rows.
     EXPECT_EQ(browse_answer("(page 2/8, 150 skills loaded)\n", {}),
               R"({"skills":[],"page":1,"total_pages":1,"total_skills":0,"sources":{}})");
@@ -68,8 +69,9 @@ TEST(SearchAnswer, ResultsMarkedByExactName) {
 }
 
 TEST(DetailAnswer, FrontMatterFieldsAndNulls) {
-    EXPECT_EQ(detail_answer("pdf", "---\ndescription: Reads PDFs\nversion: 1.2\n---\nBody\n"),
-              R"({"name":"pdf","description":"Reads PDFs","content":"Body\n","source":"hub","version":"1.2","author":null,"license":null})");
+    EXPECT_EQ(
+        detail_answer("pdf", "---\ndescription: Reads PDFs\nversion: 1.2\n---\nBody\n"),
+        R"({"name":"pdf","description":"Reads PDFs","content":"Body\n","source":"hub","version":"1.2","author":null,"license":null})");
 }
 
 TEST(ChangeOutcomes, SuccessWordsInOrder) {
@@ -88,7 +90,10 @@ TEST(ChangeOutcomes, SuccessWordsInOrder) {
         EXPECT_EQ(r ? *r : r.error(), expected) << output;
     }
     const std::vector<std::pair<std::string, std::string>> uninstall_cases = {
-        {"Removed x", "移除成功"}, {"done", "移除成功"}, {"✓", "移除成功"}, {"Successfully removed", "移除成功"},
+        {"Removed x", "移除成功"},
+        {"done", "移除成功"},
+        {"✓", "移除成功"},
+        {"Successfully removed", "移除成功"},
         {"not installed", "移除失败: not installed"},
     };
     for (const auto& [output, expected] : uninstall_cases) {

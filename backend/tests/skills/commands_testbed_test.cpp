@@ -13,7 +13,7 @@ namespace {
 
 // The document inside a JSON-text answer.
 Json document(const orvane_test::Invocation& r) {
-    EXPECT_TRUE(r.ok) << r.error;
+    EXPECT_TRUE(answered(r));
     EXPECT_TRUE(r.value.is_string()) << r.raw;
     return r.ok ? Json::parse(r.value.get<std::string>()) : Json();
 }
@@ -43,13 +43,13 @@ TEST(SkillsCommands, ListingFallbackAndPassThrough) {
     AgentRecorder agent(tb);
     agent.answer("skills-list", "[not json, passed on\n");
     auto r = tb.invoke("get_skills_list");
-    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(answered(r));
     EXPECT_EQ(r.value, "[not json, passed on\n");
 
     // A failing agent that printed only on its error stream: the line prints an empty line.
     agent.answer("skills-list", "", 1);
     r = tb.invoke("get_skills_list");
-    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(answered(r));
     EXPECT_EQ(r.value, R"({"skills": []})");
 }
 
@@ -67,8 +67,8 @@ TEST(SkillsCommands, BrowsePageWithFooterSourcesAndInstalledMarks) {
     EXPECT_EQ(doc["total_pages"], 9);
     EXPECT_EQ(doc["total_skills"], 42);
     EXPECT_EQ(doc["sources"], Json::parse(R"({"official":12,"github":18,"community":12})"));
-    EXPECT_EQ(agent.calls(), (Calls{{"skills", "browse", "--page", "1", "--size", "5", "--source", "all"},
-                                    {"skills", "list"}}));
+    EXPECT_EQ(agent.calls(),
+              (Calls{{"skills", "browse", "--page", "1", "--size", "5", "--source", "all"}, {"skills", "list"}}));
     const auto log = orvane_test::read_file(tb.log_file());
     EXPECT_NE(log.find("[技能] 解析 page=1, total_pages=9"), std::string::npos) << log;
     EXPECT_NE(log.find("[技能] 解析到 5 个技能, 页 1 / 9"), std::string::npos) << log;
@@ -79,7 +79,7 @@ TEST(SkillsCommands, EmptyBrowseOutputSkipsTheInstalledListing) {
     AgentRecorder agent(tb);
     agent.answer("skills-browse", " \n\n");
     const auto r = tb.invoke("browse_skills", R"({"page":3,"size":20,"source":"github"})");
-    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(answered(r));
     EXPECT_EQ(r.value, R"({"skills":[],"page":1,"total_pages":1,"total_skills":0,"sources":{}})");
     EXPECT_EQ(agent.calls().size(), 1u);
 }
@@ -160,8 +160,8 @@ TEST(SkillsCommands, InstallAndUninstallWords) {
     };
     for (const auto& [verb, output, ok, text] : cases) {
         agent.answer(verb, output);
-        const auto r = tb.invoke(verb == "skills-install" ? "install_skill" : "uninstall_skill",
-                                 R"({"name":"x","source":"hub"})");
+        const auto r =
+            tb.invoke(verb == "skills-install" ? "install_skill" : "uninstall_skill", R"({"name":"x","source":"hub"})");
         EXPECT_EQ(r.ok, ok) << output;
         EXPECT_EQ(r.ok ? r.value.get<std::string>() : r.error, text) << output;
     }
@@ -184,7 +184,8 @@ TEST(SkillsCommands, PageValuesReachTheAgentUnchanged) {
     EXPECT_EQ(calls[0], (std::vector<std::string>{"skills", "inspect", name}));
     EXPECT_EQ(calls[1], (std::vector<std::string>{"skills", "uninstall", name}));
     EXPECT_EQ(calls[2], (std::vector<std::string>{"skills", "search", " ", "--source", "$HOME", "--limit", "3"}));
-    EXPECT_EQ(calls[4], (std::vector<std::string>{"skills", "browse", "--page", "0", "--size", "4294967295", "--source", "a'b"}));
+    EXPECT_EQ(calls[4],
+              (std::vector<std::string>{"skills", "browse", "--page", "0", "--size", "4294967295", "--source", "a'b"}));
 }
 
 TEST(SkillsCommands, ToggleAndConfigureAnswerWithoutReadingTheOutput) {
@@ -203,7 +204,8 @@ TEST(SkillsCommands, ToggleAndConfigureAnswerWithoutReadingTheOutput) {
     const auto calls = agent.calls();
     ASSERT_EQ(calls.size(), 4u);
     EXPECT_EQ(calls[0], (std::vector<std::string>{"skills", "config", "pdf", "false"}));
-    EXPECT_EQ(calls[2], (std::vector<std::string>{"config", "set", "skills.pdf.config", R"({"a":[true,null,"x y"],"b":1})"}));
+    EXPECT_EQ(calls[2],
+              (std::vector<std::string>{"config", "set", "skills.pdf.config", R"({"a":[true,null,"x y"],"b":1})"}));
     EXPECT_EQ(calls[3], (std::vector<std::string>{"config", "set", "skills.pdf.config", R"("abc")"}));
     const auto yaml = orvane_test::read_file(tb.distro_home() / ".orvane/config.yaml");
     EXPECT_NE(yaml.find("abc"), std::string::npos) << yaml;
@@ -219,7 +221,8 @@ TEST(SkillsCommands, ArgumentErrorsRunNothing) {
     Testbed tb("installed");
     AgentRecorder agent(tb);
     const auto r = tb.invoke("browse_skills", R"({"page":1,"source":"all"})");
-    EXPECT_EQ(r.error, "invalid args `size` for command `browse_skills`: command browse_skills missing required key size");
+    EXPECT_EQ(r.error,
+              "invalid args `size` for command `browse_skills`: command browse_skills missing required key size");
     const auto bad = tb.invoke("toggle_skill", R"({"name":"pdf","enabled":"yes"})");
     EXPECT_FALSE(bad.ok);
     EXPECT_TRUE(agent.calls().empty());

@@ -31,10 +31,17 @@ TEST(MirrorStatus, ReasonPhrases) {
 
 TEST(MirrorTotalPages, CeilingSaturationAndAtLeastOne) {
     const std::vector<std::tuple<std::uint32_t, std::uint32_t, std::uint32_t>> cases = {
-        {45, 20, 3}, {40, 20, 2}, {0, 20, 1}, {1, 20, 1}, {0, 0, 1}, {5, 0, 4294967295u},
-        {4294967295u, 1, 4294967295u}, {4294967295u, 2, 2147483648u},
+        {45, 20, 3},
+        {40, 20, 2},
+        {0, 20, 1},
+        {1, 20, 1},
+        {0, 0, 1},
+        {5, 0, 4294967295u},
+        {4294967295u, 1, 4294967295u},
+        {4294967295u, 2, 2147483648u},
     };
-    for (const auto& [total, size, pages] : cases) EXPECT_EQ(mirror_total_pages(total, size), pages) << total << "/" << size;
+    for (const auto& [total, size, pages] : cases)
+        EXPECT_EQ(mirror_total_pages(total, size), pages) << total << "/" << size;
 }
 
 TEST(MirrorPage, EntriesFromItems) {
@@ -97,12 +104,15 @@ TEST(MirrorPage, AnswerShapes) {
         EXPECT_EQ(page.skills.size(), c.entries) << c.answer;
         EXPECT_EQ(page.total_skills, c.total) << c.answer;
         EXPECT_EQ(page.total_pages, c.total_pages) << c.answer;
-        if (!page.skills.empty()) EXPECT_EQ(page.skills[0].index, c.first_index) << c.answer;
+        if (!page.skills.empty()) {
+            EXPECT_EQ(page.skills[0].index, c.first_index) << c.answer;
+        }
     }
 }
 
 TEST(MirrorPage, DocumentLeavesSourcesOut) {
     const auto page = mirror_page(Json::parse(R"({"Skills":[{"Slug":"a"}],"Total":1})"), 1, 27, {});
-    EXPECT_EQ(browse_page_document(page),
-              R"({"skills":[{"index":1,"name":"a","description":"","source":"clawhub-mirror/clawhub","trust":"community","installed":false}],"page":1,"total_pages":1,"total_skills":1})");
+    EXPECT_EQ(
+        browse_page_document(page),
+        R"({"skills":[{"index":1,"name":"a","description":"","source":"clawhub-mirror/clawhub","trust":"community","installed":false}],"page":1,"total_pages":1,"total_skills":1})");
 }

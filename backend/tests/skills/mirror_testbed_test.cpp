@@ -22,11 +22,12 @@ std::string last_request(const Testbed& tb) {
     const auto log = orvane_test::read_file(tb.state() / "mirror/requests.log");
     const auto end = log.find_last_not_of('\n');
     const auto start = log.rfind('\n', end);
-    return log.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1) + 1);
+    return log.substr(start == std::string::npos ? 0 : start + 1,
+                      end - (start == std::string::npos ? 0 : start + 1) + 1);
 }
 
 Json document(const orvane_test::Invocation& r) {
-    EXPECT_TRUE(r.ok) << r.error;
+    EXPECT_TRUE(answered(r));
     return r.ok ? Json::parse(r.value.get<std::string>()) : Json();
 }
 
@@ -69,7 +70,8 @@ TEST(MirrorCommand, SearchIsSentPercentEncoded) {
         {"   ", "", {}},
     };
     for (const auto& [search, tail, names] : cases) {
-        const auto doc = document(tb.invoke("browse_mirror_skills", Json({{"page", 1}, {"size", 20}, {"search", search}}).dump()));
+        const auto doc =
+            document(tb.invoke("browse_mirror_skills", Json({{"page", 1}, {"size", 20}, {"search", search}}).dump()));
         EXPECT_EQ(last_request(tb), "/v1/skills?page=1&size=20" + tail) << search;
         if (tail.empty()) continue;
         std::vector<std::string> got;
@@ -105,7 +107,7 @@ TEST(MirrorCommand, FailuresCarryTheirPrefixes) {
 
     switch_mirror(tb, {{"status", 299}});
     r = tb.invoke("browse_mirror_skills", R"({"page":1,"size":20})");
-    EXPECT_TRUE(r.ok) << r.error;  // any 2xx is accepted; its JSON error body is just no page
+    EXPECT_TRUE(answered(r));  // any 2xx is accepted; its JSON error body is just no page
 
     switch_mirror(tb, {{"body", "oops"}});
     r = tb.invoke("browse_mirror_skills", R"({"page":1,"size":20})");

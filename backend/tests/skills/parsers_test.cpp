@@ -38,18 +38,20 @@ TEST(SkillsTable, RowsOfEveryWidth) {
     const std::vector<Case> cases = {
         {"header drawn with bars adds nothing", "│ Name │ Category │ Source │ Version │\n", {}},
         {"header row inside an entry is not a piece",
-         "│ a │ one │ s │ V1 │\n│ Name │ Category │ x │ y │\n", {{"a", "one", "v1"}}},
+         "│ a │ one │ s │ V1 │\n│ Name │ Category │ x │ y │\n",
+         {{"a", "one", "v1"}}},
         {"three columns: empty version, one-column row continues",
-         "│ a │ first │ hub │\n│ second │\n", {{"a", "first second", ""}}},
+         "│ a │ first │ hub │\n│ second │\n",
+         {{"a", "first second", ""}}},
         {"one-column rows Name and Category are skipped",
-         "│ a │ first │ hub │ 1.0 │\n│ Name │\n│ Category │\n│ more │\n", {{"a", "first more", "1.0"}}},
+         "│ a │ first │ hub │ 1.0 │\n│ Name │\n│ Category │\n│ more │\n",
+         {{"a", "first more", "1.0"}}},
         {"a tee line closes the entry", "│ a │ one │ s │ v │\n│ ┯ │\n│ │ two │ │ │\n", {{"a", "one", "v"}}},
         {"separator without bars ends the first skill",
          "│ a │ one │ s │ v │\n├───┼───┤ ─── \n──────\n│ b │ two │ s │ v │\n│ │ more │ │ │\n",
          {{"a", "one", "v"}, {"b", "two more", "v"}}},
         {"continuation without a pending entry is dropped", "│ │ orphan │ │ │\n│ a │ │ s │ v │\n", {{"a", "", "v"}}},
-        {"no-break and ideographic spaces are trimmed",
-         "│\u00a0a\u3000│ one\u00a0│ s │ V │\n", {{"a", "one", "v"}}},
+        {"no-break and ideographic spaces are trimmed", "│\u00a0a\u3000│ one\u00a0│ s │ V │\n", {{"a", "one", "v"}}},
         {"carriage returns before line feeds", "│ a │ one │ s │ v │\r\n│ │ two │ │ │\r\n", {{"a", "one two", "v"}}},
         {"version is lower-cased in full", "│ a │ d │ s │ ΑΣ-İ │\n", {{"a", "d", "ας-i\u0307"}}},
         {"plain text lines", "No skills installed.\n\n", {}},
@@ -104,8 +106,7 @@ TEST(BrowseTable, RowRules) {
         {"largest index", "│ 4294967295 │ n │ d │ s │ t │\n", {{4294967295u, "d"}}},
         {"rows of five cells are ignored", "│ 1 │ n │ d │ s │ t │\n│ │ x │ more │\n", {{1, "d"}}},
         {"a tee line is a row here", "│ 1 │ n │ d │ s │ t │\n│ ┯ │ │ more │ │ │\n", {{1, "d more"}}},
-        {"the sources line closes the entry",
-         "│ 1 │ n │ d │ s │ t │\nSources: a: 1\n│ │ │ lost │ │ │\n", {{1, "d"}}},
+        {"the sources line closes the entry", "│ 1 │ n │ d │ s │ t │\nSources: a: 1\n│ │ │ lost │ │ │\n", {{1, "d"}}},
     };
     for (const auto& c : cases) {
         const auto entries = parse_browse_table(c.text).entries;
@@ -135,7 +136,8 @@ TEST(SearchTable, RowRules) {
          "│ pdf │ Reads │ hub │ official │\n│ │ PDF files │ │ │\n└─────┴──────┘\n",
          {{"pdf", "Reads PDF files", "hub"}}},
         {"rows of three and four cells continue at cell 2",
-         "│ a │ one │ s │ t │\n│ x │ two\n│ x │ three │\n│ four │\n", {{"a", "one two three", "s"}}},
+         "│ a │ one │ s │ t │\n│ x │ two\n│ x │ three │\n│ four │\n",
+         {{"a", "one two three", "s"}}},
         {"a tee line closes the entry", "│ a │ one │ s │ t │\n│ ┯ │ │ │ │\n│ │ two │ │ │\n", {{"a", "one", "s"}}},
         {"a Name row continues with its cell 2", "│ a │ one │ s │ t │\n│ Name │ two │ │ │\n", {{"a", "one two", "s"}}},
     };
@@ -159,9 +161,20 @@ TEST(RowCells, EveryBarSplitsAndPiecesAreTrimmed) {
 
 TEST(ReadNumber, Table) {
     const std::vector<std::pair<std::string, std::optional<std::uint32_t>>> cases = {
-        {"0", 0u}, {"+7", 7u}, {"007", 7u}, {"4294967295", 4294967295u}, {"4294967296", std::nullopt},
-        {"", std::nullopt}, {"+", std::nullopt}, {"-", std::nullopt}, {"-0", std::nullopt}, {"++1", std::nullopt},
-        {" 1", std::nullopt}, {"1.0", std::nullopt}, {"١", std::nullopt}, {"99999999999999999999", std::nullopt},
+        {"0", 0u},
+        {"+7", 7u},
+        {"007", 7u},
+        {"4294967295", 4294967295u},
+        {"4294967296", std::nullopt},
+        {"", std::nullopt},
+        {"+", std::nullopt},
+        {"-", std::nullopt},
+        {"-0", std::nullopt},
+        {"++1", std::nullopt},
+        {" 1", std::nullopt},
+        {"1.0", std::nullopt},
+        {"١", std::nullopt},
+        {"99999999999999999999", std::nullopt},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(read_number(text), expected) << text;
 }

@@ -30,8 +30,8 @@ bool in_own_process() {
     }
     // A filter that matched nothing would pass without running the test.
     const bool ran = child->out.find("[  PASSED  ] 1 test.") != std::string::npos;
-    EXPECT_TRUE(child->exit_code == 0 && ran)
-        << name << " in its own process (exit code " << child->exit_code << "):\n" << child->out << child->err;
+    EXPECT_TRUE(child->exit_code == 0 && ran) << name << " in its own process (exit code " << child->exit_code << "):\n"
+                                              << child->out << child->err;
     return false;
 }
 

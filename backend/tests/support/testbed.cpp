@@ -65,8 +65,8 @@ std::string Testbed::bash(const std::string& script, int* exit_code) const {
     // The log filter is the test's to choose, never the caller's.
     std::string prelude = "unset ORVANE_LOG; export HOME=" + bash_word(profile_.string()) + "; ";
     for (const auto& [k, v] : env) prelude += "export " + k + "=" + bash_word(v) + "; ";
-    prelude += "export ORVANE_TESTBED=" + bash_word(state_.string()) + " ORVANE_TESTBED_ROOT=" +
-               bash_word((source_dir() / "testbed").string()) + "; ";
+    prelude += "export ORVANE_TESTBED=" + bash_word(state_.string()) +
+               " ORVANE_TESTBED_ROOT=" + bash_word((source_dir() / "testbed").string()) + "; ";
     prelude += "export PATH=\"$ORVANE_TESTBED/bin:$ORVANE_TESTBED_ROOT/tools:$PATH\"; ";
     prelude += ". \"$ORVANE_TESTBED_ROOT/settings.sh\"; ";
     auto child = orvane_manager::platform::run_child("bash", {"-c", prelude + "{ " + script + "\n} 2>&1"});
@@ -79,7 +79,8 @@ void Testbed::activate_in_process() const {
     static const std::string original_path = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
     ::setenv("ORVANE_TESTBED", state_.c_str(), 1);
     ::setenv("ORVANE_TESTBED_ROOT", (source_dir() / "testbed").c_str(), 1);
-    const std::string path = (state_ / "bin").string() + ":" + (source_dir() / "testbed/tools").string() + ":" + original_path;
+    const std::string path =
+        (state_ / "bin").string() + ":" + (source_dir() / "testbed/tools").string() + ":" + original_path;
     ::setenv("PATH", path.c_str(), 1);
 }
 
@@ -90,9 +91,9 @@ Invocation Testbed::invoke(const std::string& command, const std::string& args) 
 Invocation Testbed::invoke_with(const std::string& tool, const std::string& command, const std::string& args) const {
     int code = 0;
     Invocation result;
-    result.raw = bash(bash_word((bin_dir() / tool).string()) + " " + bash_word(command) + " " +
-                          bash_word(args) + " 2>/dev/null",
-                      &code);
+    result.raw =
+        bash(bash_word((bin_dir() / tool).string()) + " " + bash_word(command) + " " + bash_word(args) + " 2>/dev/null",
+             &code);
     const auto newline = result.raw.rfind('\n', result.raw.size() - (result.raw.ends_with('\n') ? 2 : 0));
     const auto last = result.raw.substr(newline == std::string::npos ? 0 : newline + 1);
     auto line = orvane_manager::Json::parse(last, nullptr, false);

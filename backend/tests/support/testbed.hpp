@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/json.hpp"
+#include "support/answered.hpp"
 
 namespace orvane_test {
 

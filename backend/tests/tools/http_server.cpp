@@ -47,7 +47,8 @@ bool read_request(int fd, HttpRequest& request) {
     while (line_end != std::string::npos) {
         const auto start = line_end + 2;
         line_end = head.find("\r\n", start);
-        const std::string line = head.substr(start, line_end == std::string::npos ? std::string::npos : line_end - start);
+        const std::string line =
+            head.substr(start, line_end == std::string::npos ? std::string::npos : line_end - start);
         const auto colon = line.find(':');
         if (colon == std::string::npos) continue;
         std::string name = line.substr(0, colon);
@@ -86,7 +87,8 @@ void write_all(int fd, const std::string& data) {
 
 void handle_connection(int fd, const HttpHandler& handler) {
     HttpRequest request;
-    HttpResponse response = read_request(fd, request) ? handler(request) : HttpResponse{400, "text/plain", "bad request"};
+    HttpResponse response =
+        read_request(fd, request) ? handler(request) : HttpResponse{400, "text/plain", "bad request"};
     std::string head = "HTTP/1.1 " + std::to_string(response.status) + " " + reason(response.status) + "\r\n";
     head += "Content-Type: " + response.content_type + "\r\n";
     head += "Content-Length: " + std::to_string(response.body.size()) + "\r\n";

@@ -10,7 +10,7 @@ namespace orvane_test {
 
 struct HttpRequest {
     std::string method;
-    std::string path;  // without the query
+    std::string path;                            // without the query
     std::map<std::string, std::string> headers;  // lower-case names
     std::string body;
 };

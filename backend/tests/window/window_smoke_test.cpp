@@ -63,9 +63,9 @@ namespace {
 bool imports_automation(const std::filesystem::path& program) {
     orvane_test::Testbed tb("fresh");
     int code = -1;
-    const std::string out =
-        tb.bash("nm -D --undefined-only " + bash_word(program.string()) + " | grep -c webkit_web_context_set_automation_allowed",
-                &code);
+    const std::string out = tb.bash("nm -D --undefined-only " + bash_word(program.string()) +
+                                        " | grep -c webkit_web_context_set_automation_allowed",
+                                    &code);
     return code == 0 && std::stoi(out) > 0;
 }
 

@@ -46,7 +46,8 @@ TEST_F(Console, ProgramStartsInItsOwnConsoleWithItsArguments) {
 TEST_F(Console, TerminalLineReachesWslThroughStartAndCmd) {
     // The terminal's own line: cmd starts a second cmd in a new console, which runs wsl; the
     // command line, given without -e, goes to the default shell as written.
-    ASSERT_TRUE(platform::start_visible_console("cmd", {"/C", "start", "cmd", "/K", "wsl -d Ubuntu bash /tmp/orvane_cmd.sh"}));
+    ASSERT_TRUE(
+        platform::start_visible_console("cmd", {"/C", "start", "cmd", "/K", "wsl -d Ubuntu bash /tmp/orvane_cmd.sh"}));
     EXPECT_EQ(reported_arguments(wait_for_record(record_)),
               (std::vector<std::string>{"-d", "Ubuntu", "bash", "-c", "bash /tmp/orvane_cmd.sh"}));
 }

@@ -29,9 +29,7 @@ Answer invoke(const std::string& command, const std::string& args = "{}") {
     return a;
 }
 
-std::filesystem::path log_file() {
-    return platform::profile_folder().value() / ".orvane-manager" / "logs" / "app.log";
-}
+std::filesystem::path log_file() { return platform::profile_folder().value() / ".orvane-manager" / "logs" / "app.log"; }
 
 std::string read_from(const std::filesystem::path& file, std::uintmax_t offset) {
     std::ifstream in(file, std::ios::binary);

@@ -42,13 +42,11 @@ struct Session {
 // addresses (never one starting with "-") get here.
 Result<void> open_in_browser(const std::string& url) {
     gchar* argv[] = {const_cast<gchar*>("xdg-open"), const_cast<gchar*>(url.c_str()), nullptr};
-    GError* error = nullptr;
-    const auto flags = static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_STDOUT_TO_DEV_NULL |
-                                                G_SPAWN_STDERR_TO_DEV_NULL);
+    g_autoptr(GError) error = nullptr;
+    const auto flags =
+        static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL);
     if (g_spawn_async(nullptr, argv, nullptr, flags, nullptr, nullptr, nullptr, &error)) return {};
-    std::string message = error ? error->message : "cannot open " + url;
-    if (error) g_error_free(error);
-    return fail(std::move(message));
+    return fail(error ? error->message : "cannot open " + url);
 }
 
 // Links, new-window requests and drops: the page's own addresses load in place, anything
@@ -60,7 +58,8 @@ bool route_action(Session& session, bool new_window, WebKitNavigationAction* act
     switch (route_navigation(new_window, url, session.context->start_url)) {
         case NavigationRoute::load_here: return true;
         case NavigationRoute::open_in_browser:
-            if (auto opened = session.bridge->open_url(url); opened) log::info(kTarget, "[窗口] 在浏览器中打开: {}", url);
+            if (auto opened = session.bridge->open_url(url); opened)
+                log::info(kTarget, "[窗口] 在浏览器中打开: {}", url);
             else log::error(kTarget, "[窗口] 无法在浏览器中打开 {}: {}", url, opened.error());
             break;
         case NavigationRoute::refuse: log::warn(kTarget, "[窗口] 拒绝打开: {}", url); break;
@@ -68,7 +67,8 @@ bool route_action(Session& session, bool new_window, WebKitNavigationAction* act
     return false;
 }
 
-gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer data) {
+gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                          gpointer data) {
     const bool new_window = type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION;
     if (!new_window && type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
     WebKitNavigationAction* action =
@@ -99,10 +99,9 @@ WebKitWebView* on_create_automation_view(WebKitAutomationSession*, gpointer data
 
 void on_automation_started(WebKitWebContext*, WebKitAutomationSession* automation, gpointer data) {
     auto& session = *static_cast<Session*>(data);
-    WebKitApplicationInfo* info = webkit_application_info_new();
+    g_autoptr(WebKitApplicationInfo) info = webkit_application_info_new();
     webkit_application_info_set_name(info, std::string(session.context->identity.package_name).c_str());
     webkit_automation_session_set_application_info(automation, info);
-    webkit_application_info_unref(info);
     g_signal_connect(automation, "create-web-view", G_CALLBACK(on_create_automation_view), &session);
 }
 #endif
@@ -112,30 +111,32 @@ gboolean on_script_message(WebKitUserContentManager*, JSCValue* value, WebKitScr
     auto& session = *static_cast<Session*>(data);
     JSCContext* js = JSC_CONTEXT(g_object_ref(jsc_value_get_context(value)));
     webkit_script_message_reply_ref(reply);
+    // Called once, on the main loop; the references end there rather than with the last copy of
+    // this function, which may be on a worker thread.
     auto respond = [js, reply](std::string text) {
-        JSCValue* answer = jsc_value_new_string(js, text.c_str());
+        g_autoptr(JSCValue) answer = jsc_value_new_string(js, text.c_str());
         webkit_script_message_reply_return_value(reply, answer);
-        g_object_unref(answer);
         g_object_unref(js);
         webkit_script_message_reply_unref(reply);
     };
     // Only the window's own page gets the host services, whatever it navigates to.
     const char* page = webkit_web_view_get_uri(session.web_view);
     if (!page || !is_own_page(page, session.context->start_url)) {
-        gtk::post_to_main([respond] { respond(encode_answer(core::Answer::rejected("this page may not use the host"))); });
+        gtk::post_to_main(
+            [respond] { respond(encode_answer(core::Answer::rejected("this page may not use the host"))); });
         return TRUE;
     }
-    char* text = jsc_value_is_string(value) ? jsc_value_to_string(value) : nullptr;
+    g_autofree char* text = jsc_value_is_string(value) ? jsc_value_to_string(value) : nullptr;
     const std::string message = text ? text : "";
-    g_free(text);
     session.bridge->handle(message, respond);
     return TRUE;
 }
 
 GdkPixbuf* icon_pixbuf(const Icon& icon) {
     auto* pixels = static_cast<guchar*>(g_memdup2(icon.rgba.data(), icon.rgba.size()));
-    return gdk_pixbuf_new_from_data(pixels, GDK_COLORSPACE_RGB, TRUE, 8, icon.width, icon.height, icon.width * 4,
-                                    [](guchar* p, gpointer) { g_free(p); }, nullptr);
+    return gdk_pixbuf_new_from_data(
+        pixels, GDK_COLORSPACE_RGB, TRUE, 8, icon.width, icon.height, icon.width * 4,
+        [](guchar* p, gpointer) { g_free(p); }, nullptr);
 }
 
 WebKitWebView* make_web_view(Session& session) {
@@ -147,25 +148,23 @@ WebKitWebView* make_web_view(Session& session) {
     g_signal_connect(web_context, "automation-started", G_CALLBACK(on_automation_started), &session);
 #endif
 
-    WebKitUserContentManager* content = webkit_user_content_manager_new();
+    g_autoptr(WebKitUserContentManager) content = webkit_user_content_manager_new();
     const std::string script = host_script(window_transport());
     const std::string own_pages = page_pattern_of(context.start_url);
     const char* allow[] = {own_pages.c_str(), nullptr};
-    WebKitUserScript* user_script =
+    g_autoptr(WebKitUserScript) user_script =
         webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr);
     webkit_user_content_manager_add_script(content, user_script);
-    webkit_user_script_unref(user_script);
 
     const std::string handler(kMessageHandler);
-    g_signal_connect(content, ("script-message-with-reply-received::" + handler).c_str(),
-                     G_CALLBACK(on_script_message), &session);
+    g_signal_connect(content, ("script-message-with-reply-received::" + handler).c_str(), G_CALLBACK(on_script_message),
+                     &session);
     webkit_user_content_manager_register_script_message_handler_with_reply(content, handler.c_str(), nullptr);
 
     auto* web_view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context,
                                                   "user-content-manager", content, "is-controlled-by-automation",
                                                   static_cast<gboolean>(ORVANE_WINDOW_AUTOMATION), nullptr));
-    g_object_unref(content);
     g_signal_connect(web_view, "decide-policy", G_CALLBACK(on_decide_policy), &session);
     g_signal_connect(web_view, "create", G_CALLBACK(on_create_web_view), &session);
     g_signal_connect(web_view, "close", G_CALLBACK(on_web_view_close), &session);
@@ -197,9 +196,8 @@ GtkWidget* make_window(const Context& context) {
     if (w.maximized) gtk_window_maximize(window);
     if (w.fullscreen) gtk_window_fullscreen(window);
 
-    GdkPixbuf* icon = icon_pixbuf(context.icon);
+    g_autoptr(GdkPixbuf) icon = icon_pixbuf(context.icon);
     gtk_window_set_icon(window, icon);
-    g_object_unref(icon);
     return widget;
 }
 
@@ -218,7 +216,8 @@ Result<void> run_window(const Context& context, const core::Dispatcher& dispatch
     g_signal_connect(window, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer data) {
                          static_cast<Session*>(data)->window = nullptr;
                          gtk_main_quit();
-                     }), &session);
+                     }),
+                     &session);
 
     webkit_web_view_load_uri(session.web_view, context.start_url.c_str());
     if (context.window.visible) {

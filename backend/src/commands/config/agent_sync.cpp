@@ -21,17 +21,19 @@ namespace orvane_manager::commands::config {
 namespace {
 
 constexpr std::pair<std::string_view, ProviderKind> kKinds[] = {
-    {"anthropic", {"anthropic", "ANTHROPIC_API_KEY"}}, {"openai", {"openrouter", "OPENROUTER_API_KEY"}},
-    {"openrouter", {"openrouter", "OPENROUTER_API_KEY"}}, {"moonshot", {"kimi-coding", "KIMI_API_KEY"}},
-    {"glm", {"zai", "GLM_API_KEY"}}, {"qwen", {"zai", "GLM_API_KEY"}}, {"minimax", {"minimax", "MINIMAX_API_KEY"}},
+    {"anthropic", {"anthropic", "ANTHROPIC_API_KEY"}},
+    {"openai", {"openrouter", "OPENROUTER_API_KEY"}},
+    {"openrouter", {"openrouter", "OPENROUTER_API_KEY"}},
+    {"moonshot", {"kimi-coding", "KIMI_API_KEY"}},
+    {"glm", {"zai", "GLM_API_KEY"}},
+    {"qwen", {"zai", "GLM_API_KEY"}},
+    {"minimax", {"minimax", "MINIMAX_API_KEY"}},
 };
 constexpr ProviderKind kCustom = {"custom", "OPENAI_API_KEY"};
 
 constexpr std::string_view kSyncedKeys[] = {"model", "terminal", "memory", "display"};
 
-bool is_kept_separator(std::string_view line) {
-    return utils::text::trim(line).empty() || line.starts_with('#');
-}
+bool is_kept_separator(std::string_view line) { return utils::text::trim(line).empty() || line.starts_with('#'); }
 
 bool ends_with_blank_line(std::string_view text) {
     if (!text.ends_with('\n')) return false;
@@ -43,7 +45,8 @@ bool ends_with_blank_line(std::string_view text) {
 // The text without its leading blank lines and its trailing white space.
 std::string_view without_blank_ends(std::string_view s) {
     std::size_t start = 0;
-    for (auto end = s.find('\n'); end != std::string_view::npos && utils::text::trim(s.substr(start, end - start)).empty();
+    for (auto end = s.find('\n');
+         end != std::string_view::npos && utils::text::trim(s.substr(start, end - start)).empty();
          end = s.find('\n', start))
         start = end + 1;
     return utils::text::trim_end(s.substr(start));
@@ -117,9 +120,8 @@ Result<std::string> merge_synced_sections(std::string_view existing, std::string
     for (const auto& pair : root) {
         const auto mark = pair.first.Mark();
         if (mark.is_null() || mark.column != 0) return cannot_merge("的顶层键不在行首");
-        const bool synced = pair.first.IsScalar() &&
-                            std::find(std::begin(kSyncedKeys), std::end(kSyncedKeys), pair.first.Scalar()) !=
-                                std::end(kSyncedKeys);
+        const bool synced = pair.first.IsScalar() && std::find(std::begin(kSyncedKeys), std::end(kSyncedKeys),
+                                                               pair.first.Scalar()) != std::end(kSyncedKeys);
         entries.push_back({static_cast<std::size_t>(mark.line), synced});
     }
     if (entries.empty()) return std::string(sections);
@@ -152,8 +154,7 @@ Result<void> check_synced_file(std::string_view file, std::string_view sections)
     // The file as the here-document leaves it: the text and one empty line.
     const std::string written = std::string(file) + "\n";
     auto merged = parse_config_yaml(written);
-    if (!merged)
-        return fail("同步配置失败: 合并后的 config.yaml 将无法读取（" + merged.error() + "），未做任何更改");
+    if (!merged) return fail("同步配置失败: 合并后的 config.yaml 将无法读取（" + merged.error() + "），未做任何更改");
     const auto wanted = parse_config_yaml(sections);
     if (!wanted || merged->model != wanted->model || merged->terminal != wanted->terminal ||
         merged->memory != wanted->memory || merged->display != wanted->display)
@@ -173,7 +174,8 @@ Result<void> sync_config_to_agent(const Json& providers, std::string_view model_
     const std::string provider(model_id.substr(0, slash));
     const std::string model_name(model_id.substr(slash + 1));
     const auto entry = providers.is_object() ? providers.find(provider) : providers.end();
-    if (!providers.is_object() || entry == providers.end()) return fail(fmt::format("Provider {} 配置不存在", provider));
+    if (!providers.is_object() || entry == providers.end())
+        return fail(fmt::format("Provider {} 配置不存在", provider));
     const auto text_of = [&](const char* key) {
         const auto it = entry->is_object() ? entry->find(key) : entry->end();
         return entry->is_object() && it != entry->end() && it->is_string() ? it->get<std::string>() : std::string();
@@ -190,7 +192,8 @@ Result<void> sync_config_to_agent(const Json& providers, std::string_view model_
         const auto path = home + "/config.yaml";
         const auto lock = lock_file(path);
         auto existing = utils::shell::run_wsl_command(
-            distro, fmt::format("cat {} 2>/dev/null || echo ''", utils::quote::bash_word(path)), utils::shell::Secret::yes);
+            distro, fmt::format("cat {} 2>/dev/null || echo ''", utils::quote::bash_word(path)),
+            utils::shell::Secret::yes);
         if (!existing) return fail("同步配置失败: 无法读取 config.yaml，未做任何更改: " + existing.error());
         const auto sections = synced_sections(model_name, kind.kind, base_url);
         auto content = merge_synced_sections(*existing, sections);

@@ -96,7 +96,8 @@ std::string ai_test_run_line() {
 }
 
 std::string ai_test_error_text(std::string_view error) {
-    if (!utils::text::contains(error, "model") || !utils::text::contains(error, "not supported")) return std::string(error);
+    if (!utils::text::contains(error, "model") || !utils::text::contains(error, "not supported"))
+        return std::string(error);
     static const std::regex pattern("model [`']([^`']+)[`']");
     const std::string text(error);
     std::smatch match;
@@ -125,8 +126,8 @@ OrderedJson ai_test_result(const Json& output) {
     result["model"] = text_or("model", "unknown");
     result["response"] = text_or("response", nullptr);
     const Json* error = field("error");
-    result["error"] = error && error->is_string() ? OrderedJson(ai_test_error_text(error->get<std::string>()))
-                                                  : OrderedJson(nullptr);
+    result["error"] =
+        error && error->is_string() ? OrderedJson(ai_test_error_text(error->get<std::string>())) : OrderedJson(nullptr);
     const Json* latency = field("latency_ms");
     if (latency && latency->is_number_unsigned() &&
         latency->get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))

@@ -20,8 +20,9 @@ namespace shell = utils::shell;
 Result<OrvaneConfig> get_config() {
     log::info(kTarget, "[配置] 获取 Orvane 配置");
     const auto path = config_file_path();
-    auto out = shell::run_wsl_command(utils::wsl::current_distro(),
-                                      fmt::format("cat {} 2>/dev/null || echo ''", bash_word(path)), shell::Secret::yes);
+    auto out =
+        shell::run_wsl_command(utils::wsl::current_distro(),
+                               fmt::format("cat {} 2>/dev/null || echo ''", bash_word(path)), shell::Secret::yes);
     if (!out || utils::text::trim(*out).empty()) return OrvaneConfig{};
     auto config = parse_config_yaml(*out);
     if (!config) return fail("解析配置失败: " + config.error());
@@ -34,9 +35,8 @@ Result<std::string> save_config(const OrvaneConfig& config) {
     const auto distro = utils::wsl::current_distro();
     if (auto made = shell::run_wsl_command(distro, fmt::format("mkdir -p {}", bash_word(home + "/logs"))); !made)
         return fail(made.error());
-    auto written =
-        write_whole_file(distro, home + "/config.yaml", render_config_yaml(config), FileAccess::standard,
-                         shell::Secret::yes);
+    auto written = write_whole_file(distro, home + "/config.yaml", render_config_yaml(config), FileAccess::standard,
+                                    shell::Secret::yes);
     if (!written) return fail(written.error());
     return "配置已保存";
 }

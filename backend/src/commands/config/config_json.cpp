@@ -14,7 +14,8 @@ Result<T> decode_value(const Json& value, const core::DuplicateKeys& duplicates)
 template <Section S>
 Result<S> decode_record(const Json& value, const core::DuplicateKeys& duplicates) {
     constexpr std::size_t count = field_count<S>();
-    if (!value.is_object() && !value.is_array()) return fail(core::type_error(value, fmt::format("struct {}", S::kStruct)));
+    if (!value.is_object() && !value.is_array())
+        return fail(core::type_error(value, fmt::format("struct {}", S::kStruct)));
     if (value.is_array() && value.size() > count)
         return fail(fmt::format("invalid length {}, expected fewer elements in array", value.size()));
     if (value.is_array() && value.size() < count)
@@ -39,8 +40,8 @@ Result<S> decode_record(const Json& value, const core::DuplicateKeys& duplicates
         }
         if (!item || item->is_null()) return;  // absent or null: unset
         using T = typename std::remove_reference_t<decltype(record.*(f.member))>::value_type;
-        auto decoded = decode_value<T>(*item, value.is_array() ? duplicates.element(position)
-                                                               : duplicates.member(f.name));
+        auto decoded =
+            decode_value<T>(*item, value.is_array() ? duplicates.element(position) : duplicates.member(f.name));
         if (decoded) record.*(f.member) = std::move(*decoded);
         else error = std::move(decoded.error());
     });

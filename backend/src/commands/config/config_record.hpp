@@ -113,10 +113,14 @@ struct OrvaneConfig {
 
     static constexpr std::string_view kStruct = "OrvaneConfig";
     static constexpr auto fields() {
-        return std::tuple{field("model", &OrvaneConfig::model),       field("terminal", &OrvaneConfig::terminal),
-                          field("memory", &OrvaneConfig::memory),     field("display", &OrvaneConfig::display),
-                          field("tts", &OrvaneConfig::tts),           field("stt", &OrvaneConfig::stt),
-                          field("mcp_servers", &OrvaneConfig::mcp_servers), field("skills", &OrvaneConfig::skills)};
+        return std::tuple{field("model", &OrvaneConfig::model),
+                          field("terminal", &OrvaneConfig::terminal),
+                          field("memory", &OrvaneConfig::memory),
+                          field("display", &OrvaneConfig::display),
+                          field("tts", &OrvaneConfig::tts),
+                          field("stt", &OrvaneConfig::stt),
+                          field("mcp_servers", &OrvaneConfig::mcp_servers),
+                          field("skills", &OrvaneConfig::skills)};
     }
     bool operator==(const OrvaneConfig&) const = default;
 };
@@ -134,6 +138,8 @@ constexpr std::size_t field_count() {
 
 // Sections are the record entries that are themselves records.
 template <class T>
-concept Section = requires { T::fields(); };
+concept Section = requires {
+    T::fields();
+};
 
 }  // namespace orvane_manager::commands::config

@@ -115,7 +115,8 @@ Result<std::uint32_t> read_u32(const YAML::Node& node, const std::string& path) 
     if (!node.IsScalar() || !is_plain(node)) return fail(type_error(path, node, "u32"));
     const auto i = yaml::parse_int(node.Scalar());
     if (!i) return fail(type_error(path, node, "u32"));
-    if (const auto* v = std::get_if<std::uint64_t>(&*i); v && *v <= 0xFFFFFFFFull) return static_cast<std::uint32_t>(*v);
+    if (const auto* v = std::get_if<std::uint64_t>(&*i); v && *v <= 0xFFFFFFFFull)
+        return static_cast<std::uint32_t>(*v);
     return fail(fmt::format("{}invalid value: {}, expected u32{}", path_prefix(path), describe(node), at(node)));
 }
 

@@ -26,7 +26,8 @@ std::optional<std::string> get_env_value(const std::string& key) {
 Result<std::string> save_env_value(const std::string& key, const std::string& value) {
     log::info(kTarget, "[配置] 保存环境变量: {}", key);
     const auto path = env_file_path();
-    if (auto saved = upsert_env_value(utils::wsl::current_distro(), path, key, value); !saved) return fail(saved.error());
+    if (auto saved = upsert_env_value(utils::wsl::current_distro(), path, key, value); !saved)
+        return fail(saved.error());
     return "环境变量已保存";
 }
 

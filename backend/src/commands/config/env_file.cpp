@@ -22,7 +22,8 @@ constexpr std::string_view kChmodFailed = "ORVANE_CHMOD_FAILED";
 std::optional<std::string> find_env_value(std::string_view content, std::string_view key) {
     const std::string prefix = std::string(key) + "=";
     for (const auto& line : utils::text::split(content, '\n'))
-        if (line.starts_with(prefix)) return std::string(utils::text::trim(std::string_view(line).substr(prefix.size())));
+        if (line.starts_with(prefix))
+            return std::string(utils::text::trim(std::string_view(line).substr(prefix.size())));
     return std::nullopt;
 }
 
@@ -38,8 +39,8 @@ std::string env_upsert_line(std::string_view path, std::string_view key, std::st
     const auto file = quote::bash_word(path);
     const auto setting = std::string(key) + "=" + std::string(value);
     const auto pattern = quote::bash_word("^" + quote::grep_basic_pattern(key) + "=");
-    const auto substitution = quote::bash_word("s/^" + quote::sed_pattern(key) + "=.*/" +
-                                               quote::sed_replacement(key) + "=" + quote::sed_replacement(value) + "/");
+    const auto substitution = quote::bash_word("s/^" + quote::sed_pattern(key) + "=.*/" + quote::sed_replacement(key) +
+                                               "=" + quote::sed_replacement(value) + "/");
     // grep finds the key's lines, sed replaces them (through a symbolic link, into its
     // target); otherwise the line is appended in one write, after a line feed when the file's
     // last line lacks one. A new file is created owner-only. The final chmod tightens an

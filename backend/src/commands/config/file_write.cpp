@@ -22,14 +22,14 @@ bool has_line(std::string_view content, std::string_view line) {
 
 Result<std::string> whole_file_write_line(std::string_view path, std::string_view content, FileAccess access,
                                           std::string_view delimiter) {
-    if (has_line(content, delimiter))
-        return fail(fmt::format("写入失败: 内容中有一行正好是结束标记 {}", delimiter));
+    if (has_line(content, delimiter)) return fail(fmt::format("写入失败: 内容中有一行正好是结束标记 {}", delimiter));
     // The target is the link's target when the path is a symbolic link; the temporary file
     // ".NAME.XXXXXX" stands beside it (same file system, so `mv` is a rename). An existing
     // file keeps its mode; files that hold keys are made owner-only whatever they were.
-    const std::string mode = access == FileAccess::owner_only
-                                 ? "chmod 600 \"$tmp\""
-                                 : "{ if [ -e \"$t\" ]; then chmod --reference=\"$t\" \"$tmp\"; else chmod 644 \"$tmp\"; fi; }";
+    const std::string mode =
+        access == FileAccess::owner_only
+            ? "chmod 600 \"$tmp\""
+            : "{ if [ -e \"$t\" ]; then chmod --reference=\"$t\" \"$tmp\"; else chmod 644 \"$tmp\"; fi; }";
     return fmt::format(
         "t=$(readlink -m -- {}) && tmp=$(mktemp \"${{t%/*}}/.${{t##*/}}.XXXXXX\") && cat > \"$tmp\" << '{}' && {} && "
         "mv -f \"$tmp\" \"$t\" || {{ [ -n \"${{tmp:-}}\" ] && rm -f \"$tmp\"; false; }}\n{}\n{}",

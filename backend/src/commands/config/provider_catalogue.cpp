@@ -15,15 +15,12 @@ SuggestedModel model(std::string id, std::string name, std::string description, 
 constexpr const char* kAnthropic = "anthropic-messages";
 constexpr const char* kOpenAi = "openai-completions";
 
-template <class T>
-OrderedJson optional_json(const std::optional<T>& v) {
-    return v ? OrderedJson(*v) : OrderedJson(nullptr);
-}
-
 }  // namespace
 
 std::vector<ProviderPreset> official_provider_presets() {
     log::info(kTarget, "[官方 Provider] 获取官方 Provider 预设列表...");
+    // A table laid out by hand.
+    // clang-format off
     std::vector<ProviderPreset> presets = {
         {"anthropic", "Anthropic Claude", "\U0001F7E3", "https://api.anthropic.com", kAnthropic,
          {model("claude-opus-4-5-20251101", "Claude Opus 4.5", "最强大版本，适合复杂任务", 200000, 8192, true),
@@ -64,6 +61,7 @@ std::vector<ProviderPreset> official_provider_presets() {
           model("MiniMax-M2.5", "MiniMax M2.5", "MiniMax 最新模型", 128000, 8192)},
          true, "https://bailian.console.aliyun.com/?tab=coding-plan"},
     };
+    // clang-format on
     log::info(kTarget, "[官方 Provider] ✓ 返回 {} 个官方 Provider 预设", presets.size());
     return presets;
 }
@@ -74,9 +72,9 @@ OrderedJson preset_to_json(const ProviderPreset& p) {
         OrderedJson j = OrderedJson::object();
         j["id"] = m.id;
         j["name"] = m.name;
-        j["description"] = optional_json(m.description);
-        j["context_window"] = optional_json(m.context_window);
-        j["max_tokens"] = optional_json(m.max_tokens);
+        j["description"] = m.description;
+        j["context_window"] = m.context_window;
+        j["max_tokens"] = m.max_tokens;
         j["recommended"] = m.recommended;
         models.push_back(std::move(j));
     }
@@ -84,11 +82,11 @@ OrderedJson preset_to_json(const ProviderPreset& p) {
     j["id"] = p.id;
     j["name"] = p.name;
     j["icon"] = p.icon;
-    j["default_base_url"] = optional_json(p.default_base_url);
+    j["default_base_url"] = p.default_base_url;
     j["api_type"] = p.api_type;
     j["suggested_models"] = std::move(models);
     j["requires_api_key"] = p.requires_api_key;
-    j["docs_url"] = optional_json(p.docs_url);
+    j["docs_url"] = p.docs_url;
     return j;
 }
 
@@ -98,7 +96,7 @@ OrderedJson preset_summary(const ProviderPreset& p) {
     OrderedJson j = OrderedJson::object();
     j["name"] = p.id;
     j["api_key"] = nullptr;
-    j["base_url"] = optional_json(p.default_base_url);
+    j["base_url"] = p.default_base_url;
     j["models"] = std::move(ids);
     return j;
 }

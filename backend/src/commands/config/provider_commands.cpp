@@ -29,11 +29,10 @@ void sync_if_primary(const Json& store) {
 Result<std::string> save_provider(const ProviderSave& save) {
     log::info(kTarget, "[保存 Provider] 保存 Provider: {} ({} 个模型)", save.name, save.models.size());
     const auto lock = lock_file(store_file_path());
-    auto store = read_manager_store_for_change();
-    if (!store) return fail(store.error());
-    if (auto applied = apply_save_provider(*store, save, now_rfc3339()); !applied) return fail(applied.error());
-    if (auto written = write_manager_store(*store); !written) return fail(written.error());
-    sync_if_primary(*store);
+    auto store = ORVANE_TRY(read_manager_store_for_change());
+    ORVANE_TRY(apply_save_provider(store, save, now_rfc3339()));
+    ORVANE_TRY(write_manager_store(store));
+    sync_if_primary(store);
     log::info(kTarget, "[保存 Provider] ✓ Provider {} 保存成功", save.name);
     return fmt::format("Provider {} 已保存", save.name);
 }
@@ -41,11 +40,10 @@ Result<std::string> save_provider(const ProviderSave& save) {
 Result<std::string> delete_provider(const std::string& name) {
     log::info(kTarget, "[删除 Provider] 删除 Provider: {}", name);
     const auto lock = lock_file(store_file_path());
-    auto store = read_manager_store_for_change();
-    if (!store) return fail(store.error());
-    apply_delete_provider(*store, name);
-    if (auto written = write_manager_store(*store); !written) return fail(written.error());
-    sync_if_primary(*store);
+    auto store = ORVANE_TRY(read_manager_store_for_change());
+    apply_delete_provider(store, name);
+    ORVANE_TRY(write_manager_store(store));
+    sync_if_primary(store);
     log::info(kTarget, "[删除 Provider] ✓ Provider {} 已删除", name);
     return fmt::format("Provider {} 已删除", name);
 }
@@ -53,24 +51,22 @@ Result<std::string> delete_provider(const std::string& name) {
 Result<std::string> set_primary_model(const std::string& model_id) {
     log::info(kTarget, "[设置主模型] 设置主模型: {}", model_id);
     const auto lock = lock_file(store_file_path());
-    auto store = read_manager_store_for_change();
-    if (!store) return fail(store.error());
-    if (auto applied = apply_set_primary(*store, model_id); !applied) return fail(applied.error());
-    if (auto written = write_manager_store(*store); !written) return fail(written.error());
-    if (auto synced = sync_config_to_agent(providers_of(*store), model_id); !synced) return fail(synced.error());
+    auto store = ORVANE_TRY(read_manager_store_for_change());
+    ORVANE_TRY(apply_set_primary(store, model_id));
+    ORVANE_TRY(write_manager_store(store));
+    ORVANE_TRY(sync_config_to_agent(providers_of(store), model_id));
     log::info(kTarget, "[设置主模型] ✓ 主模型已设置为: {}", model_id);
     return fmt::format("主模型已设置为 {}", model_id);
 }
 
 Result<OrderedJson> get_ai_config() {
     log::info(kTarget, "[AI 配置] 获取 AI 配置概览...");
-    auto store = read_manager_store();
-    if (!store) return fail(store.error());
+    const auto store = ORVANE_TRY(read_manager_store());
     if (log::enabled(log::Level::Debug, kTarget)) {
-        auto shown = render_store(masked_store(*store));
+        auto shown = render_store(masked_store(store));
         log::debug(kTarget, "[AI 配置] 配置内容: {}", shown ? *shown : shown.error());
     }
-    return ai_config_overview(*store);
+    return ai_config_overview(store);
 }
 
 OrderedJson get_ai_providers() {

@@ -62,7 +62,8 @@ Json stored_model(const ModelConfigInput& m, std::string_view api_type) {
 OrderedJson stored_u32(const Json* v) {
     if (!v) return nullptr;
     if (v->is_number_unsigned()) return static_cast<std::uint32_t>(v->get<std::uint64_t>());
-    if (v->is_number_integer() && v->get<std::int64_t>() >= 0) return static_cast<std::uint32_t>(v->get<std::int64_t>());
+    if (v->is_number_integer() && v->get<std::int64_t>() >= 0)
+        return static_cast<std::uint32_t>(v->get<std::int64_t>());
     return nullptr;
 }
 
@@ -126,12 +127,9 @@ std::optional<std::string> mask_key(const Json* key) {
 }
 
 Result<void> apply_save_provider(Json& store, const ProviderSave& save, std::string_view now) {
-    auto providers = ensure_objects(store, {"models", "providers"});
-    if (!providers) return fail(providers.error());
-    auto full_ids = ensure_objects(store, {"agents", "defaults", "models"});
-    if (!full_ids) return fail(full_ids.error());
-    auto meta = ensure_objects(store, {"meta"});
-    if (!meta) return fail(meta.error());
+    Json* providers = ORVANE_TRY(ensure_objects(store, {"models", "providers"}));
+    Json* full_ids = ORVANE_TRY(ensure_objects(store, {"agents", "defaults", "models"}));
+    Json* meta = ORVANE_TRY(ensure_objects(store, {"meta"}));
 
     Json entry = Json::object();
     entry["baseUrl"] = save.base_url;
@@ -139,12 +137,12 @@ Result<void> apply_save_provider(Json& store, const ProviderSave& save, std::str
     for (const auto& m : save.models) entry["models"].push_back(stored_model(m, save.api_type));
     if (save.api_key && !save.api_key->empty()) {
         entry["apiKey"] = *save.api_key;
-    } else if (const Json* old = at_path(**providers, {save.name, "apiKey"}); old && old->is_string()) {
+    } else if (const Json* old = at_path(*providers, {save.name, "apiKey"}); old && old->is_string()) {
         entry["apiKey"] = *old;  // an empty key field keeps the stored key
     }
-    (**providers)[save.name] = std::move(entry);
-    for (const auto& m : save.models) (**full_ids)[save.name + "/" + m.id] = Json::object();
-    (**meta)["lastTouchedAt"] = std::string(now);
+    (*providers)[save.name] = std::move(entry);
+    for (const auto& m : save.models) (*full_ids)[save.name + "/" + m.id] = Json::object();
+    (*meta)["lastTouchedAt"] = std::string(now);
     return {};
 }
 
@@ -152,7 +150,8 @@ void apply_delete_provider(Json& store, std::string_view name) {
     const std::string prefix = std::string(name) + "/";
     if (store.is_object() && store.contains("models") && store["models"].is_object()) {
         Json& models = store["models"];
-        if (models.contains("providers") && models["providers"].is_object()) models["providers"].erase(std::string(name));
+        if (models.contains("providers") && models["providers"].is_object())
+            models["providers"].erase(std::string(name));
     }
     if (const Json* ids = at_path(store, {"agents", "defaults", "models"}); ids && ids->is_object()) {
         Json& full_ids = store["agents"]["defaults"]["models"];
@@ -166,9 +165,8 @@ void apply_delete_provider(Json& store, std::string_view name) {
 }
 
 Result<void> apply_set_primary(Json& store, std::string_view model_id) {
-    auto model = ensure_objects(store, {"agents", "defaults", "model"});
-    if (!model) return fail(model.error());
-    (**model)["primary"] = std::string(model_id);
+    Json* model = ORVANE_TRY(ensure_objects(store, {"agents", "defaults", "model"}));
+    (*model)["primary"] = std::string(model_id);
     return {};
 }
 
@@ -186,7 +184,7 @@ Json providers_of(const Json& store) {
 OrderedJson ai_config_overview(const Json& store) {
     const auto primary = primary_model(store);
     OrderedJson overview = OrderedJson::object();
-    overview["primary_model"] = primary ? OrderedJson(*primary) : OrderedJson(nullptr);
+    overview["primary_model"] = primary;
     OrderedJson providers = OrderedJson::array();
     if (const Json* stored = at_path(store, {"models", "providers"}); stored && stored->is_object()) {
         for (const auto& [name, entry] : stored->items()) {
@@ -196,7 +194,7 @@ OrderedJson ai_config_overview(const Json& store) {
             OrderedJson provider = OrderedJson::object();
             provider["name"] = name;
             provider["base_url"] = base_url && base_url->is_string() ? base_url->get<std::string>() : "";
-            provider["api_key_masked"] = masked ? OrderedJson(*masked) : OrderedJson(nullptr);
+            provider["api_key_masked"] = masked;
             provider["has_api_key"] = key && key->is_string();
             OrderedJson models = OrderedJson::array();
             if (const Json* list = at_path(entry, {"models"}); list && list->is_array())
@@ -222,7 +220,7 @@ Json masked_store(const Json& store) {
         for (auto& [name, entry] : copy["models"]["providers"].items())
             if (entry.is_object() && entry.contains("apiKey")) {
                 const auto masked = mask_key(&entry["apiKey"]);
-                entry["apiKey"] = masked ? Json(*masked) : Json(nullptr);
+                entry["apiKey"] = masked;
             }
     return copy;
 }

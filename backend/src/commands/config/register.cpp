@@ -8,44 +8,33 @@
 
 namespace orvane_manager::commands {
 
-namespace {
-
-template <class T>
-core::Reply as_reply(Result<T> result) {
-    if (!result) return fail(std::move(result.error()));
-    return OrderedJson(std::move(*result));
-}
-
-}  // namespace
-
 void register_config(core::Dispatcher& d) {
     using namespace config;
     namespace arg = core::arg;
-    d.async("get_config", []() -> core::Reply {
-        auto c = get_config();
-        if (!c) return fail(std::move(c.error()));
-        return config_to_json(*c);
-    });
-    d.async("save_config", [](OrvaneConfig c) { return as_reply(save_config(c)); },
-            arg::record<OrvaneConfig>("config", &decode_config));
-    d.async("get_env_value", [](std::string key) -> core::Reply {
-        auto v = get_env_value(key);
-        return v ? OrderedJson(*v) : OrderedJson(nullptr);
-    }, arg::text("key"));
-    d.async("save_env_value", [](std::string key, std::string value) { return as_reply(save_env_value(key, value)); },
-            arg::text("key"), arg::text("value"));
+    d.async("get_config", []() -> core::Reply { return config_to_json(ORVANE_TRY(get_config())); });
+    d.async(
+        "save_config", [](OrvaneConfig c) { return core::reply(save_config(c)); },
+        arg::record<OrvaneConfig>("config", &decode_config));
+    d.async(
+        "get_env_value", [](std::string key) { return OrderedJson(get_env_value(key)); }, arg::text("key"));
+    d.async(
+        "save_env_value", [](std::string key, std::string value) { return core::reply(save_env_value(key, value)); },
+        arg::text("key"), arg::text("value"));
 
-    d.async("save_provider",
-            [](std::string name, std::string base_url, std::optional<std::string> api_key, std::string api_type,
-               std::vector<ModelConfigInput> models) {
-                return as_reply(save_provider(
-                    {std::move(name), std::move(base_url), std::move(api_key), std::move(api_type), std::move(models)}));
-            },
-            arg::text("providerName"), arg::text("baseUrl"), arg::optional_text("apiKey"), arg::text("apiType"),
-            arg::record<std::vector<ModelConfigInput>>("models", &decode_models));
-    d.async("delete_provider", [](std::string name) { return as_reply(delete_provider(name)); },
-            arg::text("providerName"));
-    d.async("set_primary_model", [](std::string id) { return as_reply(set_primary_model(id)); }, arg::text("modelId"));
+    d.async(
+        "save_provider",
+        [](std::string name, std::string base_url, std::optional<std::string> api_key, std::string api_type,
+           std::vector<ModelConfigInput> models) {
+            return core::reply(save_provider(
+                {std::move(name), std::move(base_url), std::move(api_key), std::move(api_type), std::move(models)}));
+        },
+        arg::text("providerName"), arg::text("baseUrl"), arg::optional_text("apiKey"), arg::text("apiType"),
+        arg::record<std::vector<ModelConfigInput>>("models", &decode_models));
+    d.async(
+        "delete_provider", [](std::string name) { return core::reply(delete_provider(name)); },
+        arg::text("providerName"));
+    d.async(
+        "set_primary_model", [](std::string id) { return core::reply(set_primary_model(id)); }, arg::text("modelId"));
     d.async("get_ai_config", [] { return core::Reply(get_ai_config()); });
     d.async("get_ai_providers", [] { return core::Reply(get_ai_providers()); });
     d.async("get_official_providers", [] { return core::Reply(get_official_providers()); });

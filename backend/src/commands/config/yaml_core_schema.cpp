@@ -101,9 +101,9 @@ bool reads_as_non_text(std::string_view s) {
     std::string_view body = s;
     if (!body.empty() && (body[0] == '-' || body[0] == '+')) body.remove_prefix(1);
     if (!body.empty() && body[0] == '.') body.remove_prefix(1);
-    return !body.empty() && (is_digit(body[0]) || body.starts_with("inf") || body.starts_with("Inf") ||
-                             body.starts_with("INF") || body.starts_with("nan") || body.starts_with("NaN") ||
-                             body.starts_with("NAN"));
+    return !body.empty() &&
+           (is_digit(body[0]) || body.starts_with("inf") || body.starts_with("Inf") || body.starts_with("INF") ||
+            body.starts_with("nan") || body.starts_with("NaN") || body.starts_with("NAN"));
 }
 
 }  // namespace orvane_manager::commands::config::yaml

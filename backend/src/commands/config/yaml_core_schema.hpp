@@ -9,8 +9,8 @@
 
 namespace orvane_manager::commands::config::yaml {
 
-bool is_null_word(std::string_view s);                 // "", "~", "null", "Null", "NULL"
-std::optional<bool> parse_bool(std::string_view s);   // true/True/TRUE, false/False/FALSE
+bool is_null_word(std::string_view s);               // "", "~", "null", "Null", "NULL"
+std::optional<bool> parse_bool(std::string_view s);  // true/True/TRUE, false/False/FALSE
 
 // A core-schema integer: decimal with an optional sign, 0o octal or 0x hexadecimal.
 // `Big` stands for an integer outside the 64-bit ranges (kept as its text).

@@ -43,7 +43,8 @@ bool can_be_plain(std::string_view s) {
     if (s.empty() || s.find('\n') != std::string_view::npos || has_escapable(s)) return false;
     if (utils::text::is_space(s.front()) || utils::text::is_space(s.back())) return false;
     if (kIndicators.find(s.front()) != std::string_view::npos) return false;
-    if (s.find(": ") != std::string_view::npos || s.find(" #") != std::string_view::npos || s.back() == ':') return false;
+    if (s.find(": ") != std::string_view::npos || s.find(" #") != std::string_view::npos || s.back() == ':')
+        return false;
     if (s.find_first_of(",[]{}") != std::string_view::npos) return false;  // flow indicators, were it ever in flow
     if (s.starts_with("...")) return false;
     return !reads_as_non_text(s);
@@ -155,8 +156,9 @@ std::string double_quoted(std::string_view s) {
             case 0x2028: out += "\\L"; break;
             case 0x2029: out += "\\P"; break;
             default:
-                if (needs_escape(cp)) out += cp < 0x80 ? fmt::format("\\x{:02X}", static_cast<unsigned>(cp))
-                                                        : fmt::format("\\u{:04X}", static_cast<unsigned>(cp));
+                if (needs_escape(cp))
+                    out += cp < 0x80 ? fmt::format("\\x{:02X}", static_cast<unsigned>(cp))
+                                     : fmt::format("\\u{:04X}", static_cast<unsigned>(cp));
                 else out.append(s.substr(start, i - start));
         }
     }

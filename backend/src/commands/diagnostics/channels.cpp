@@ -13,7 +13,8 @@ namespace orvane_manager::commands::diagnostics {
 
 namespace shell = utils::shell;
 
-std::optional<std::string> read_wsl_value(const shell::Distro& distro, std::string_view env_path, std::string_view key) {
+std::optional<std::string> read_wsl_value(const shell::Distro& distro, std::string_view env_path,
+                                          std::string_view key) {
     // The output is the value itself.
     auto out = shell::run_wsl_command(distro, read_value_line(key, env_path), shell::Secret::yes);
     if (!out) return std::nullopt;
@@ -56,7 +57,8 @@ OrderedJson test_channel_connection(const std::string& platform) {
     OrderedJson result = OrderedJson::object();
     result["success"] = configured;
     result["platform"] = platform;
-    result["message"] = configured ? fmt::format("{} 配置已就绪", platform) : fmt::format("{} 未配置，请先保存配置", platform);
+    result["message"] =
+        configured ? fmt::format("{} 配置已就绪", platform) : fmt::format("{} 未配置，请先保存配置", platform);
     result["latency_ms"] = nullptr;
     return result;
 }

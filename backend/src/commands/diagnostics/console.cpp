@@ -15,7 +15,8 @@ std::string console_script(std::string_view command) {
 std::string here_document_marker(std::string_view content) {
     const auto lines = utils::text::split(content, '\n');
     std::string marker = "EOF";
-    for (int n = 1; std::find(lines.begin(), lines.end(), marker) != lines.end(); ++n) marker = fmt::format("EOF_{}", n);
+    for (int n = 1; std::find(lines.begin(), lines.end(), marker) != lines.end(); ++n)
+        marker = fmt::format("EOF_{}", n);
     return marker;
 }
 

@@ -21,7 +21,8 @@ OrderedJson run_doctor() {
     checks.push_back(to_json(wsl_check(wsl::is_wsl_installed())));
     checks.push_back(to_json(python_check(wsl::python_version(distro))));
     const bool agent_installed = wsl::is_agent_installed(distro);
-    checks.push_back(to_json(agent_check(agent_installed, shell::run_wsl_command(distro, "orvane --version 2>/dev/null"))));
+    checks.push_back(
+        to_json(agent_check(agent_installed, shell::run_wsl_command(distro, "orvane --version 2>/dev/null"))));
     checks.push_back(to_json(config_file_check(shell::run_wsl_command(distro, file_test_line(home + "/config.yaml")))));
     const auto env_test = shell::run_wsl_command(distro, file_test_line(home + "/.env"));
     std::optional<Result<std::string>> key_search;

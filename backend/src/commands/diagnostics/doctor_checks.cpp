@@ -38,7 +38,8 @@ DoctorCheck config_file_check(const Result<std::string>& file_test) {
 
 DoctorCheck api_key_check(const Result<std::string>& env_file_test,
                           const std::optional<Result<std::string>>& key_search) {
-    if (answered_yes(env_file_test) && key_search && answered_yes(*key_search)) return {"API Key", "ok", "已配置 API Key"};
+    if (answered_yes(env_file_test) && key_search && answered_yes(*key_search))
+        return {"API Key", "ok", "已配置 API Key"};
     return {"API Key", "warning", "未配置 API Key"};
 }
 

@@ -23,6 +23,7 @@ DoctorCheck python_check(const std::optional<std::string>& version);
 DoctorCheck agent_check(bool agent_installed, const Result<std::string>& version_run);
 DoctorCheck config_file_check(const Result<std::string>& file_test);
 // `key_search` is none when the file test did not answer "yes" (the search is then not run).
-DoctorCheck api_key_check(const Result<std::string>& env_file_test, const std::optional<Result<std::string>>& key_search);
+DoctorCheck api_key_check(const Result<std::string>& env_file_test,
+                          const std::optional<Result<std::string>>& key_search);
 
 }  // namespace orvane_manager::commands::diagnostics

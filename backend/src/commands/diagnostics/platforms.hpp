@@ -16,7 +16,7 @@ namespace orvane_manager::commands::diagnostics {
 // `additional_config`.
 struct Slot {
     std::optional<std::string> ChannelConfig::*field = nullptr;
-    std::string_view member;          // when `field` is null
+    std::string_view member;                        // when `field` is null
     std::optional<std::string_view> fallback = {};  // read as this when the key is absent
 };
 

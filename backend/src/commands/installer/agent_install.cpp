@@ -17,7 +17,8 @@ namespace text = utils::text;
 InstallResult install_orvane() {
     log::info(kTarget, "[安装] 安装 Orvane Agent");
     const auto distro = utils::wsl::current_distro();
-    if (!distro) return failed("请先安装 WSL Ubuntu 并创建用户", "请运行: wsl --install -d Ubuntu，然后设置用户名和密码");
+    if (!distro)
+        return failed("请先安装 WSL Ubuntu 并创建用户", "请运行: wsl --install -d Ubuntu，然后设置用户名和密码");
     if (utils::wsl::is_agent_installed(distro)) return succeeded("Orvane Agent 已安装");
 
     log::info(kTarget, "[安装] 克隆 Orvane Agent 仓库...");

@@ -33,8 +33,7 @@ EnvironmentStatus check_environment() {
     s.config_dir_exists = says_yes(shell::run_wsl_command(distro, folder_exists_line(home)));
     if (s.config_dir_exists) {
         s.model_configured = names_default_model(shell::run_wsl_command(distro, default_model_line(home)));
-        s.api_key_configured =
-            holds_api_key(shell::run_wsl_command(distro, api_key_line(home), shell::Secret::yes));
+        s.api_key_configured = holds_api_key(shell::run_wsl_command(distro, api_key_line(home), shell::Secret::yes));
         s.ai_configured = s.model_configured && s.api_key_configured;
     }
     s.ready = s.orvane_installed && s.config_dir_exists;

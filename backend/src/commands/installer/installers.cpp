@@ -20,10 +20,9 @@ InstallResult install_wsl() {
 
 InstallResult install_ubuntu_distro() {
     log::info(kTarget, "[安装] 安装 Ubuntu 发行版");
-    return outcome_of(shell::run_powershell_script(install_ubuntu_distro_script()), "安装 Ubuntu 发行版失败",
-                      [](const std::string& out) {
-                          return "Ubuntu 发行版安装完成。请运行 'wsl' 命令完成初始设置。\n" + out;
-                      });
+    return outcome_of(
+        shell::run_powershell_script(install_ubuntu_distro_script()), "安装 Ubuntu 发行版失败",
+        [](const std::string& out) { return "Ubuntu 发行版安装完成。请运行 'wsl' 命令完成初始设置。\n" + out; });
 }
 
 InstallResult init_orvane_config() {

@@ -2,31 +2,23 @@
 
 namespace orvane_manager::commands::installer {
 
-namespace {
-
-OrderedJson optional_text(const std::optional<std::string>& value) {
-    return value ? OrderedJson(*value) : OrderedJson(nullptr);
-}
-
-}  // namespace
-
 OrderedJson to_json(const InstallResult& r) {
     OrderedJson j = OrderedJson::object();
     j["success"] = r.success;
     j["message"] = r.message;
-    j["error"] = optional_text(r.error);
+    j["error"] = r.error;
     return j;
 }
 
 OrderedJson to_json(const EnvironmentStatus& s) {
     OrderedJson j = OrderedJson::object();
     j["wsl_installed"] = s.wsl_installed;
-    j["wsl_distro"] = optional_text(s.wsl_distro);
+    j["wsl_distro"] = s.wsl_distro;
     j["python_installed"] = s.python_installed;
-    j["python_version"] = optional_text(s.python_version);
+    j["python_version"] = s.python_version;
     j["orvane_installed"] = s.orvane_installed;
-    j["orvane_version"] = optional_text(s.orvane_version);
-    j["openai_sdk_version"] = optional_text(s.openai_sdk_version);
+    j["orvane_version"] = s.orvane_version;
+    j["openai_sdk_version"] = s.openai_sdk_version;
     j["config_dir_exists"] = s.config_dir_exists;
     j["model_configured"] = s.model_configured;
     j["api_key_configured"] = s.api_key_configured;
@@ -39,9 +31,9 @@ OrderedJson to_json(const EnvironmentStatus& s) {
 OrderedJson to_json(const UpdateInfo& u) {
     OrderedJson j = OrderedJson::object();
     j["update_available"] = u.update_available;
-    j["current_version"] = optional_text(u.current_version);
-    j["latest_version"] = optional_text(u.latest_version);
-    j["error"] = optional_text(u.error);
+    j["current_version"] = u.current_version;
+    j["latest_version"] = u.latest_version;
+    j["error"] = u.error;
     return j;
 }
 

@@ -11,11 +11,7 @@ void register_installer(core::Dispatcher& d) {
     d.async("install_ubuntu_distro", [record] { return record(install_ubuntu_distro()); });
     d.async("install_orvane", [record] { return record(install_orvane()); });
     d.async("init_orvane_config", [record] { return record(init_orvane_config()); });
-    d.async("setup_orvane_env", []() -> core::Reply {
-        auto result = setup_orvane_env();
-        if (!result) return fail(std::move(result.error()));
-        return to_json(*result);
-    });
+    d.async("setup_orvane_env", []() -> core::Reply { return to_json(ORVANE_TRY(setup_orvane_env())); });
     d.async("update_orvane", [record] { return record(update_orvane()); });
     d.async("uninstall_orvane", [record] { return record(uninstall_orvane()); });
     d.async("check_orvane_update", [record] { return record(check_orvane_update()); });

@@ -33,7 +33,8 @@ std::string folder_exists_line(std::string_view agent_home) {
 }
 
 std::string default_model_line(std::string_view agent_home) {
-    return fmt::format("grep -E '^  default:' {} 2>/dev/null | head -1", bash_word(std::string(agent_home) + "/config.yaml"));
+    return fmt::format("grep -E '^  default:' {} 2>/dev/null | head -1",
+                       bash_word(std::string(agent_home) + "/config.yaml"));
 }
 
 std::string api_key_line(std::string_view agent_home) {

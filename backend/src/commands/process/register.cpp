@@ -8,10 +8,7 @@ void register_process(core::Dispatcher& d) {
     d.async("check_wsl_installed", [] { return OrderedJson(check_wsl_installed()); });
     d.async("get_wsl_distributions", [] { return OrderedJson(get_wsl_distributions()); });
     d.async("check_orvane_installed", [] { return OrderedJson(check_orvane_installed()); });
-    d.async("get_orvane_version", [] {
-        auto v = get_orvane_version();
-        return v ? OrderedJson(*v) : OrderedJson(nullptr);
-    });
+    d.async("get_orvane_version", [] { return OrderedJson(get_orvane_version()); });
 }
 
 }  // namespace orvane_manager::commands

@@ -21,7 +21,7 @@ Result<std::string> run(std::string_view command, utils::shell::Secret secret = 
 OrderedJson to_json(const ServiceStatus& status) {
     OrderedJson record = OrderedJson::object();
     record["running"] = status.running;
-    record["pid"] = status.pid ? OrderedJson(*status.pid) : OrderedJson(nullptr);
+    record["pid"] = status.pid;
     record["port"] = kGatewayPort;
     record["uptime_seconds"] = nullptr;
     record["memory_mb"] = nullptr;

@@ -9,8 +9,7 @@
 
 namespace orvane_manager::commands::skills {
 
-inline Result<std::string> run_agent(std::string_view line,
-                                     utils::shell::Secret secret = utils::shell::Secret::no) {
+inline Result<std::string> run_agent(std::string_view line, utils::shell::Secret secret = utils::shell::Secret::no) {
     return utils::shell::run_wsl_command(utils::wsl::current_distro(), line, secret);
 }
 

@@ -19,7 +19,8 @@ bool is_installed(const std::string& name, const std::vector<std::string>& insta
 
 template <std::size_t N>
 bool contains_any(std::string_view output, const std::array<std::string_view, N>& words) {
-    return std::any_of(words.begin(), words.end(), [&](std::string_view w) { return utils::text::contains(output, w); });
+    return std::any_of(words.begin(), words.end(),
+                       [&](std::string_view w) { return utils::text::contains(output, w); });
 }
 
 }  // namespace
@@ -62,8 +63,8 @@ std::string search_answer(std::string_view output, const std::vector<std::string
 
 std::string detail_answer(std::string_view name, std::string_view output) {
     auto fm = parse_skill_front_matter(output);
-    SkillDetail detail{std::string(name), std::move(fm.description), std::move(fm.content), std::move(fm.source),
-                       std::move(fm.version),  std::move(fm.author),      std::move(fm.license)};
+    SkillDetail detail{std::string(name),     std::move(fm.description), std::move(fm.content), std::move(fm.source),
+                       std::move(fm.version), std::move(fm.author),      std::move(fm.license)};
     return skill_detail_document(detail);
 }
 

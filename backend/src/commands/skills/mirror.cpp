@@ -45,6 +45,8 @@ bool listed(const std::vector<std::string>& names, const std::string& name) {
 }
 
 const std::map<long, std::string_view>& reason_phrases() {
+    // A table laid out by hand.
+    // clang-format off
     static const std::map<long, std::string_view> phrases = {
         {100, "Continue"}, {101, "Switching Protocols"}, {102, "Processing"}, {103, "Early Hints"},
         {200, "OK"}, {201, "Created"}, {202, "Accepted"}, {203, "Non-Authoritative Information"},
@@ -65,6 +67,7 @@ const std::map<long, std::string_view>& reason_phrases() {
         {506, "Variant Also Negotiates"}, {507, "Insufficient Storage"}, {508, "Loop Detected"},
         {510, "Not Extended"}, {511, "Network Authentication Required"},
     };
+    // clang-format on
     return phrases;
 }
 

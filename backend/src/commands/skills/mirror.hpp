@@ -13,7 +13,8 @@
 
 namespace orvane_manager::commands::skills {
 
-Result<std::string> browse_mirror_skills(std::uint32_t page, std::uint32_t size, const std::optional<std::string>& search);
+Result<std::string> browse_mirror_skills(std::uint32_t page, std::uint32_t size,
+                                         const std::optional<std::string>& search);
 
 // Pure halves, exposed for tests.
 

@@ -4,10 +4,6 @@ namespace orvane_manager::commands::skills {
 
 namespace {
 
-OrderedJson optional_text(const std::optional<std::string>& value) {
-    return value ? OrderedJson(*value) : OrderedJson(nullptr);
-}
-
 OrderedJson entry_object(const BrowseSkillEntry& e) {
     OrderedJson o = OrderedJson::object();
     o["index"] = e.index;
@@ -79,9 +75,9 @@ std::string skill_detail_document(const SkillDetail& d) {
     o["description"] = d.description;
     o["content"] = d.content;
     o["source"] = d.source;
-    o["version"] = optional_text(d.version);
-    o["author"] = optional_text(d.author);
-    o["license"] = optional_text(d.license);
+    o["version"] = d.version;
+    o["author"] = d.author;
+    o["license"] = d.license;
     return dump_json(o);
 }
 
