@@ -1,7 +1,12 @@
 # Shared helpers of the Windows/WSL stand-ins. Sourced, never run.
 # The state directory of the active testbed is $ORVANE_TESTBED.
 
-testbed_root() { cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd; }
+# Every stand-in starts a process per call, and a test makes thousands of calls: these helpers
+# use the shell's own commands, not helper programs.
+testbed_root() {
+  if [ -n "${ORVANE_TESTBED_ROOT:-}" ]; then printf '%s' "$ORVANE_TESTBED_ROOT"; return; fi
+  cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd
+}
 
 require_state() {
   if [ -z "${ORVANE_TESTBED:-}" ] || [ ! -d "$ORVANE_TESTBED" ]; then
@@ -11,7 +16,34 @@ require_state() {
 }
 
 # Distribution names in WSL's order, one per line (the first is the default).
-distro_names() { [ -f "$ORVANE_TESTBED/distros.txt" ] && grep -v '^$' "$ORVANE_TESTBED/distros.txt" || true; }
+distro_names() {
+  [ -f "$ORVANE_TESTBED/distros.txt" ] || return 0
+  local line
+  while IFS= read -r line || [ -n "$line" ]; do
+    [ -n "$line" ] && printf '%s\n' "$line"
+  done <"$ORVANE_TESTBED/distros.txt"
+  return 0
+}
+
+# The first (default) distribution's name, or nothing.
+default_distro() {
+  local line
+  [ -f "$ORVANE_TESTBED/distros.txt" ] || return 0
+  while IFS= read -r line || [ -n "$line" ]; do
+    [ -n "$line" ] && { printf '%s' "$line"; return 0; }
+  done <"$ORVANE_TESTBED/distros.txt"
+  return 0
+}
+
+# Whether NAME is an installed distribution (a whole line of the list).
+is_distro() {
+  local line
+  [ -f "$ORVANE_TESTBED/distros.txt" ] || return 1
+  while IFS= read -r line || [ -n "$line" ]; do
+    [ -n "$line" ] && [ "$line" = "$1" ] && return 0
+  done <"$ORVANE_TESTBED/distros.txt"
+  return 1
+}
 
 distro_dir() { printf '%s/distros/%s' "$ORVANE_TESTBED" "$1"; }
 

@@ -56,7 +56,7 @@ wsl_first_start() {
     add_distro "$name"
     utf16le "Installing, this may take a few minutes..."$'\r\n'"Installation successful!"$'\r\n'
   fi
-  local default; default="$(distro_names | head -n1)"
+  local default; default="$(default_distro)"
   if [ -z "$default" ]; then
     utf16le "$no_distro_message"$'\r\n'
     return 1
