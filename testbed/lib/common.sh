@@ -15,33 +15,34 @@ require_state() {
   fi
 }
 
-# Distribution names in WSL's order, one per line (the first is the default).
-distro_names() {
+# Reads the distribution list, in WSL's order, into the array _tb_distros.
+read_distros() {
+  _tb_distros=()
   [ -f "$ORVANE_TESTBED/distros.txt" ] || return 0
   local line
   while IFS= read -r line || [ -n "$line" ]; do
-    [ -n "$line" ] && printf '%s\n' "$line"
+    [ -n "$line" ] && _tb_distros+=("$line")
   done <"$ORVANE_TESTBED/distros.txt"
   return 0
+}
+
+# Distribution names in WSL's order, one per line (the first is the default).
+distro_names() {
+  read_distros
+  [ "${#_tb_distros[@]}" -eq 0 ] || printf '%s\n' "${_tb_distros[@]}"
 }
 
 # The first (default) distribution's name, or nothing.
 default_distro() {
-  local line
-  [ -f "$ORVANE_TESTBED/distros.txt" ] || return 0
-  while IFS= read -r line || [ -n "$line" ]; do
-    [ -n "$line" ] && { printf '%s' "$line"; return 0; }
-  done <"$ORVANE_TESTBED/distros.txt"
-  return 0
+  read_distros
+  printf '%s' "${_tb_distros[0]:-}"
 }
 
 # Whether NAME is an installed distribution (a whole line of the list).
 is_distro() {
-  local line
-  [ -f "$ORVANE_TESTBED/distros.txt" ] || return 1
-  while IFS= read -r line || [ -n "$line" ]; do
-    [ -n "$line" ] && [ "$line" = "$1" ] && return 0
-  done <"$ORVANE_TESTBED/distros.txt"
+  read_distros
+  local name
+  for name in "${_tb_distros[@]}"; do [ "$name" = "$1" ] && return 0; done
   return 1
 }
 
