@@ -77,6 +77,15 @@ describe("the window in WebKitGTK", () => {
     const logDir = await invoke("get_log_dir");
     assert.equal(typeof logDir.ok, "string", JSON.stringify(logDir));
 
+    // A command that throws (a test-build command) rejects only its own call; the window and
+    // the next call go on.
+    for (const command of ["automation_throw", "automation_throw_async"]) {
+      assert.deepEqual(await invoke(command), { err: "命令执行失败: 内部错误" });
+      assert.deepEqual(await invoke("get_log_dir"), logDir);
+    }
+    await eventually(() => testbed.log().includes("命令 automation_throw_async 执行时抛出异常: thrown on purpose"),
+      15000, "the thrown command in the log");
+
     // A platform's guide link (target=_blank) goes to the browser; the page stays.
     await goTo("消息平台");
     await clickLinkAndSeeItOpened(byTextPart("配置指南", "a"));

@@ -1,5 +1,6 @@
 #include "app/application.hpp"
 
+#include <stdexcept>
 #include <string>
 
 #include "app/context_thread.hpp"
@@ -15,6 +16,12 @@ int run(int argc, char** argv) {
     // calls and opening links), which the window installs; the dispatcher answers the calls.
     core::Dispatcher dispatcher;
     commands::register_all(dispatcher);
+#if ORVANE_WINDOW_AUTOMATION
+    // The test build only: a command body that throws, on the caller's thread and on a worker,
+    // so the browser suite sees the window outlive it.
+    dispatcher.sync("automation_throw", []() -> core::Reply { throw std::runtime_error("thrown on purpose"); });
+    dispatcher.async("automation_throw_async", []() -> core::Reply { throw std::runtime_error("thrown on purpose"); });
+#endif
 
     const Context context = build_on_context_thread(&build_context);
 
