@@ -3,25 +3,18 @@
 // page, its host object and its engine are the window's own; nothing is injected.
 import { spawn } from "node:child_process";
 import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
-import { createServer, connect } from "node:net";
+import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { By, WebDriver } from "selenium-webdriver";
+import { GATEWAY_PORT, portAnswers } from "../e2e/ports.mjs";
 import { Executor, HttpClient } from "selenium-webdriver/http/index.js";
 
 export const repo = resolve(dirname(fileURLToPath(import.meta.url)), "..");
 const windowBinary = process.env.ORVANE_AUTOMATION_WINDOW ?? join(repo, "build/bin/orvane-manager-automation");
 const driverBinary = process.env.ORVANE_WEBKIT_DRIVER ?? "/usr/bin/WebKitWebDriver";
-export const GATEWAY_PORT = 8642;
-
-export function portAnswers(port) {
-  return new Promise((done) => {
-    const socket = connect(port, "127.0.0.1");
-    socket.once("connect", () => (socket.destroy(), done(true)));
-    socket.once("error", () => done(false));
-  });
-}
+export { GATEWAY_PORT, portAnswers };
 
 function freePort() {
   return new Promise((done, fail) => {

@@ -3,14 +3,16 @@
 // the page's own scripts, exactly as the window installs it.
 import { spawn } from "node:child_process";
 import { mkdtempSync, readFileSync, existsSync, mkdirSync } from "node:fs";
-import { connect } from "node:net";
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { createInterface } from "node:readline";
 import { after, afterEach, before } from "node:test";
 import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
+import { GATEWAY_PORT, portAnswers } from "./ports.mjs";
 import { endProcessGroup, endTestbedProcesses, removeFolder, stopTestbed } from "./processes.mjs";
+
+export { GATEWAY_PORT, portAnswers };
 
 export const repo = resolve(dirname(fileURLToPath(import.meta.url)), "..");
 const bridgeBinary = process.env.ORVANE_TEST_BRIDGE ?? join(repo, "build/bin/orvane-test-bridge");
@@ -141,17 +143,6 @@ export function browserTests({ perTest = true } = {}) {
       return page;
     },
   };
-}
-
-// The agent's gateway port: fixed, so a test file that starts the gateway runs alone.
-export const GATEWAY_PORT = 8642;
-
-export function portAnswers(port) {
-  return new Promise((resolvePort) => {
-    const socket = connect(port, "127.0.0.1");
-    socket.once("connect", () => (socket.destroy(), resolvePort(true)));
-    socket.once("error", () => resolvePort(false));
-  });
 }
 
 // The installed testbed's page with the gateway started from the dashboard, as a user starts it;
