@@ -48,5 +48,11 @@ is_distro() {
 
 distro_dir() { printf '%s/distros/%s' "$ORVANE_TESTBED" "$1"; }
 
-# Prints its argument as UTF-16LE, the way wsl.exe writes its own messages.
-utf16le() { printf '%s' "$1" | iconv -f UTF-8 -t UTF-16LE; }
+# Prints its argument as UTF-16LE, the way wsl.exe writes its own messages. ASCII text (every
+# list and most messages) is written by the shell itself: each character, then a NUL.
+utf16le() {
+  if [[ "$1" == *[![:ascii:]]* ]]; then printf '%s' "$1" | iconv -f UTF-8 -t UTF-16LE; return; fi
+  local chars=() i
+  for ((i = 0; i < ${#1}; i++)); do chars+=("${1:i:1}"); done
+  [ "${#chars[@]}" -eq 0 ] || printf '%s\0' "${chars[@]}"
+}

@@ -9,7 +9,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
-#include <set>
+#include <algorithm>
+#include <string_view>
 #include <sstream>
 
 #include "support/testbed.hpp"
@@ -35,13 +36,22 @@ struct Save {
     std::vector<std::string> files;  // in the agent home
 };
 
-// One line per file: its content's digest (the store's time stamp left out) and its mode.
-std::string digest_script(const std::vector<std::string>& files) {
-    std::string s = "digest() { for f in";
-    for (const auto& f : files) s += " " + bash_word(f);
-    s += "; do p=\"$home/$f\"; if [ -e \"$p\" ]; then printf '%s:%s ' \"$(sed '/\"lastTouchedAt\"/d' \"$p\" | md5sum | "
-         "cut -c1-32)\" \"$(stat -c %a \"$p\")\"; else printf 'missing '; fi; done; echo; }\n";
-    return s;
+// A file's state: its mode and content (the store's time stamp lines left out, every other
+// byte kept), or "missing". Read here, not by helper programs: a run compares hundreds.
+std::string file_state(const std::filesystem::path& path) {
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    if (error || !std::filesystem::exists(status)) return "missing";
+    const auto content = read_file(path);
+    std::string kept;
+    for (std::size_t at = 0; at < content.size();) {
+        const auto end = std::min(content.find('\n', at), content.size() - 1) + 1;
+        const auto line = std::string_view(content).substr(at, end - at);
+        if (line.find("\"lastTouchedAt\"") == std::string_view::npos) kept += line;
+        at = end;
+    }
+    const auto mode = static_cast<unsigned>(status.permissions()) & 0777u;
+    return std::to_string(mode >> 6) + std::to_string((mode >> 3) & 7) + std::to_string(mode & 7) + ":" + kept;
 }
 
 struct Outcome {
@@ -67,22 +77,25 @@ protected:
         ASSERT_TRUE(tb.invoke("save_env_value", R"({"key":"DISCORD_BOT_TOKEN","value":"old-token"})").ok);
     }
 
-    // Digests of the files as they are now.
-    std::string digest(const Save& save) {
-        return tb.bash("home=" + bash_word(home().string()) + "\n" + digest_script(save.files) + "digest");
+    std::vector<std::string> states(const Save& save) const {
+        std::vector<std::string> s;
+        for (const auto& f : save.files) s.push_back(file_state(home() / f));
+        return s;
     }
 
-    Outcome run(const Save& save, const std::vector<std::string>& also_allowed = {}) {
+    // `also_allowed`: per file, a state between before and after that the save may leave.
+    Outcome run(const Save& save, const std::map<std::string, std::string>& also_allowed = {}) {
         const auto keep = tb.state() / "before";
         std::filesystem::create_directories(keep);
         for (const auto& f : save.files)
             std::filesystem::copy(home() / f, keep / f, std::filesystem::copy_options::overwrite_existing);
-        const auto restore = "for f in " + [&] {
-            std::string names;
-            for (const auto& f : save.files) names += bash_word(f) + " ";
-            return names;
-        }() + "; do cp -p \"$keep/$f\" \"$home/$f\"; done";
-        const auto before = digest(save);
+        const auto restore = [&] {
+            for (const auto& f : save.files) {
+                std::filesystem::copy(keep / f, home() / f, std::filesystem::copy_options::overwrite_existing);
+                std::filesystem::permissions(home() / f, std::filesystem::status(keep / f).permissions());
+            }
+        };
+        const auto before = states(save);
 
         // One save left alone gives the state after, and how long a save takes.
         const auto started = std::chrono::steady_clock::now();
@@ -90,68 +103,45 @@ protected:
         const auto took =
             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
         EXPECT_TRUE(answered(done));
-        const auto after = digest(save);
+        const auto after = states(save);
         const int window_ms = std::max<int>(20, static_cast<int>(took.count() * 13 / 10));
 
+        // One save, its children killed (stopped first, so none starts another) at a random moment
+        // within the time a save takes; prints 1 when a child was there to kill.
         const auto tool = bash_word((bin_dir() / orvane_test_invoke_tool).string());
-        const auto args = bash_word(save.args.dump());
         std::ostringstream script;
-        script
-            << "home=" << bash_word(home().string()) << " keep=" << bash_word(keep.string()) << "\n"
-            << digest_script(save.files)
-            << "kill_tree() { local c; kill -STOP \"$1\" 2>/dev/null; for c in $(pgrep -P \"$1\"); do kill_tree \"$c\"; "
-               "done; kill -KILL \"$1\" 2>/dev/null; }\n"
-            << "for i in $(seq " << kills_per_save() << "); do\n"
-            << "  " << restore << "\n"
-            << "  " << tool << " " << bash_word(save.command) << " " << args << " >/dev/null 2>&1 & inv=$!\n"
-            << "  ms=$((RANDOM % " << window_ms << ")); sleep \"$((ms / 1000)).$(printf '%03d' $((ms % 1000)))\"\n"
-            << "  killed=0; for c in $(pgrep -P $inv); do kill_tree \"$c\"; killed=1; done\n"
-            << "  wait $inv\n"
-            << "  echo \"K $killed $(digest)\"\n"
-            << "  " << tool << " " << bash_word(save.command) << " " << args << " >/dev/null 2>&1; code=$?\n"
-            << "  echo \"L $code $(digest)\"\n"
-            << "done\n";
-        const auto out = tb.bash(script.str());
+        script << "kill_tree() { local c; kill -STOP \"$1\" 2>/dev/null; for c in $(pgrep -P \"$1\"); do kill_tree "
+                  "\"$c\"; done; kill -KILL \"$1\" 2>/dev/null; }\n"
+               << tool << " " << bash_word(save.command) << " " << bash_word(save.args.dump())
+               << " >/dev/null 2>&1 & inv=$!\n"
+               << "ms=$((RANDOM % " << window_ms << ")); sleep \"$((ms / 1000)).$(printf '%03d' $((ms % 1000)))\"\n"
+               << "killed=0; for c in $(pgrep -P $inv); do kill_tree \"$c\"; killed=1; done\n"
+               << "wait $inv\n"
+               << "echo \"$killed\"\n";
 
-        const auto fields = [](const std::string& line) {
-            std::vector<std::string> f;
-            std::istringstream in(line);
-            for (std::string w; in >> w;) f.push_back(w);
-            return f;
-        };
-        const auto before_f = fields(before), after_f = fields(after);
         Outcome o;
-        std::istringstream lines(out);
-        for (std::string line; std::getline(lines, line);) {
-            const auto f = fields(line);
-            if (f.size() != save.files.size() + 2) {
-                ADD_FAILURE() << "unexpected line: " << line;
-                continue;
+        for (int i = 0; i < kills_per_save(); ++i) {
+            restore();
+            const auto killed = tb.bash(script.str());
+            ++o.runs;
+            o.kills += killed == "1\n";
+            const auto now = states(save);
+            for (std::size_t f = 0; f < save.files.size(); ++f) {
+                const auto allowed = also_allowed.find(save.files[f]);
+                const bool between = allowed != also_allowed.end() && allowed->second == now[f];
+                const auto state = now[f] == before[f] ? "before" : now[f] == after[f] ? "after" : between ? "between" : "";
+                EXPECT_NE(std::string(state), "") << save.command << ": " << save.files[f]
+                                                  << " is neither as before nor as after:\n"
+                                                  << now[f] << "\nbefore:\n"
+                                                  << before[f] << "\nafter:\n"
+                                                  << after[f];
+                ++o.states[save.files[f] + " " + state];
             }
-            if (f[0] == "K") {
-                ++o.runs;
-                o.kills += f[1] == "1";
-                for (std::size_t i = 0; i < save.files.size(); ++i) {
-                    const auto& d = f[i + 2];
-                    const bool allowed_between = std::find(also_allowed.begin(), also_allowed.end(),
-                                                           save.files[i] + "=" + d) != also_allowed.end();
-                    const auto state = d == before_f[i]  ? "before"
-                                       : d == after_f[i] ? "after"
-                                       : allowed_between ? "between"
-                                                         : "";
-                    EXPECT_NE(std::string(state), "")
-                        << save.command << ": " << save.files[i] << " is neither as before (" << before_f[i]
-                        << ") nor as after (" << after_f[i] << "): " << d;
-                    ++o.states[save.files[i] + " " + state];
-                }
-            } else {
-                EXPECT_EQ(f[1], "0") << save.command << ": the save after a killed one failed";
-                o.later_saves_ok += f[1] == "0";
-                for (std::size_t i = 0; i < save.files.size(); ++i)
-                    EXPECT_EQ(f[i + 2], after_f[i]) << save.command << ": " << save.files[i] << " after a later save";
-            }
+            const auto later = tb.invoke(save.command, save.args.dump());
+            EXPECT_TRUE(answered(later)) << save.command << ": the save after a killed one failed";
+            o.later_saves_ok += later.ok;
+            EXPECT_EQ(states(save), after) << save.command << ": the files after a later save";
         }
-        EXPECT_EQ(o.runs, kills_per_save());
         std::string summary = save.command + ": " + std::to_string(o.runs) + " runs, " + std::to_string(o.kills) +
                               " with a child killed, " + std::to_string(o.later_saves_ok) + " later saves ok;";
         for (const auto& [k, n] : o.states) summary += " " + k + "=" + std::to_string(n);
@@ -199,10 +189,10 @@ TEST_F(KilledSaves, SaveChannelConfig) {
     ASSERT_TRUE(tb.invoke("save_env_value", R"({"key":"TELEGRAM_ALLOWED_USERS","value":"1"})").ok);
     const auto original = read_file(home() / ".env");
     ASSERT_TRUE(tb.invoke("save_env_value", R"({"key":"TELEGRAM_BOT_TOKEN","value":"123:new"})").ok);
-    const auto between = ".env=" + digest(save).substr(0, digest(save).find(' '));
+    const auto between = file_state(home() / ".env");
     write_file(home() / ".env", original);
     std::filesystem::permissions(home() / ".env",
                                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-    const auto o = run(save, {between});
+    const auto o = run(save, {{".env", between}});
     EXPECT_GT(o.kills, 0);
 }
