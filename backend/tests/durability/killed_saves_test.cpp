@@ -129,12 +129,15 @@ protected:
             for (std::size_t f = 0; f < save.files.size(); ++f) {
                 const auto allowed = also_allowed.find(save.files[f]);
                 const bool between = allowed != also_allowed.end() && allowed->second == now[f];
-                const auto state = now[f] == before[f] ? "before" : now[f] == after[f] ? "after" : between ? "between" : "";
-                EXPECT_NE(std::string(state), "") << save.command << ": " << save.files[f]
-                                                  << " is neither as before nor as after:\n"
-                                                  << now[f] << "\nbefore:\n"
-                                                  << before[f] << "\nafter:\n"
-                                                  << after[f];
+                const auto state = now[f] == before[f]  ? "before"
+                                   : now[f] == after[f] ? "after"
+                                   : between            ? "between"
+                                                        : "";
+                EXPECT_NE(std::string(state), "")
+                    << save.command << ": " << save.files[f] << " is neither as before nor as after:\n"
+                    << now[f] << "\nbefore:\n"
+                    << before[f] << "\nafter:\n"
+                    << after[f];
                 ++o.states[save.files[f] + " " + state];
             }
             const auto later = tb.invoke(save.command, save.args.dump());
