@@ -253,6 +253,21 @@ TEST(ConfigYaml, FreeValuesKeepTheirShape) {
     EXPECT_NE(yaml.find("c: 3.0\n"), std::string::npos) << yaml;
 }
 
+// Integers beyond 64 bits in any of the three bases: the nearest float, or null where no float
+// holds them, and the file written from that reads back the same (found by fuzzing: a long
+// hexadecimal number became an infinity that was written as "inf.0", a text).
+TEST(ConfigYaml, IntegersBeyond64BitsReadAsTheNearestFloatAndWriteBackAsRead) {
+    const auto yaml = "skills: [18446744073709551616, 0o7777777777777777777777, -9223372036854775809, 0x" +
+                      std::string(300, 'F') + "]\n";
+    const auto config = parse_config_yaml(yaml);
+    ASSERT_TRUE(config) << config.error();
+    EXPECT_EQ(*config->skills,
+              Json::parse("[1.8446744073709552e19, 7.378697629483821e19, -9.223372036854776e18, null]"));
+    const auto back = parse_config_yaml(render_config_yaml(*config));
+    ASSERT_TRUE(back) << render_config_yaml(*config);
+    EXPECT_EQ(*back->skills, *config->skills) << render_config_yaml(*config);
+}
+
 TEST(ConfigYaml, TheAgentsYamlReaderReadsTheSameTexts) {
     // The agent reads the file with PyYAML (YAML 1.1 rules), not with our reader.
     OrvaneConfig config;

@@ -65,7 +65,9 @@ Result<Json> free_scalar(const YAML::Node& node) {
     if (auto i = yaml::parse_int(s)) {
         if (auto* v = std::get_if<std::int64_t>(&*i)) return Json(*v);
         if (auto* v = std::get_if<std::uint64_t>(&*i)) return Json(*v);
-        return Json(std::strtod(s.c_str(), nullptr));  // beyond 64 bits: the nearest float
+        // Beyond 64 bits: the nearest float, or null beyond the floats, as for ".inf".
+        const double nearest = yaml::int_as_float(s);
+        return std::isfinite(nearest) ? Json(nearest) : Json(nullptr);
     }
     if (auto f = yaml::parse_float(s)) {
         if (!std::isfinite(*f)) return Json(nullptr);  // JSON holds no infinity or NaN

@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 namespace orvane_manager::commands::config::yaml {
@@ -58,6 +59,14 @@ std::optional<Integer> parse_int(std::string_view s) {
     }
     if (!all_of(digits, is_digit)) return std::nullopt;
     return from_digits(digits, 10, negative);
+}
+
+double int_as_float(std::string_view s) {
+    // strtod reads decimal and 0x forms itself; it has no 0o form.
+    if (!s.starts_with("0o")) return std::strtod(std::string(s).c_str(), nullptr);
+    double value = 0;
+    for (char c : s.substr(2)) value = value * 8 + (c - '0');
+    return value;
 }
 
 std::optional<double> parse_float(std::string_view s) {

@@ -19,6 +19,8 @@ struct Big {
 };
 using Integer = std::variant<std::int64_t, std::uint64_t, Big>;
 std::optional<Integer> parse_int(std::string_view s);
+// The float nearest to a core-schema integer (any of its forms); infinite beyond the floats.
+double int_as_float(std::string_view s);
 
 // A core-schema float (".5", "1.", "1e3", ".inf", ".nan"...).
 std::optional<double> parse_float(std::string_view s);
