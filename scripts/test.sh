@@ -33,19 +33,23 @@ scripts/install-deps.sh
 step "back end: format"
 run scripts/format.sh --check
 
+# Every suite runs once. The window suite needs the window layer, and the hostile-value and
+# killed-save suites spend their time in bash and the stand-ins, not in our code's memory: the
+# plain build runs these. All others run in the sanitizer build, which is the same unoptimised
+# build with the checks added.
+plain_suites='^(window|hostile|durability)$'
 step "back end: build"
-CMAKE_ARGS="-DORVANE_WERROR=ON" scripts/build.sh
-step "back end: tests"
-run ctest --test-dir build --output-on-failure -j "$jobs"
+CMAKE_ARGS="-DORVANE_WERROR=ON -DORVANE_UNITY_TESTS=ON" scripts/build.sh \
+  test_window test_hostile test_durability orvane-bench-backend orvane-bare-window
+step "back end: tests (window, hostile values, killed saves)"
+run ctest --test-dir build --output-on-failure -j "$jobs" -L "$plain_suites"
 
 step "back end with ASan and UBSan: build"
-BUILD_DIR=build-asan CMAKE_ARGS="-DORVANE_SANITIZE=ON -DORVANE_WERROR=ON -DORVANE_BUILD_WINDOW=OFF -DORVANE_BUILD_BENCH=OFF" \
-  scripts/build.sh
+BUILD_DIR=build-asan CMAKE_ARGS="-DORVANE_SANITIZE=ON -DORVANE_WERROR=ON -DORVANE_UNITY_TESTS=ON \
+  -DORVANE_BUILD_WINDOW=OFF -DORVANE_BUILD_BENCH=OFF" scripts/build.sh
 step "back end with ASan and UBSan: tests"
-# The hostile-value and killed-save suites spend their time in bash and the stand-ins, not in
-# our code's memory; the plain build runs them, here they would only double the step.
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  run ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE '^(hostile|durability)$'
+  run ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE "$plain_suites"
 
 step "fuzz targets (20 s each)"
 run nice scripts/fuzz.sh all 20

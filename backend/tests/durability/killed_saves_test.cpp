@@ -61,6 +61,9 @@ struct Outcome {
     int runs = 0;
 };
 
+}  // namespace
+
+// Outside the anonymous namespace: the tests derive from it.
 class KilledSaves : public ::testing::Test {
 protected:
     Testbed tb{"installed"};
@@ -159,8 +162,6 @@ protected:
         return o;
     }
 };
-
-}  // namespace
 
 TEST_F(KilledSaves, SaveConfig) {
     const auto o = run({"save_config",

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "skills/agent_recorder.hpp"
+#include "skills/answer_document.hpp"
 #include "support/testbed.hpp"
 
 using orvane_manager::Json;
@@ -9,14 +10,9 @@ using orvane_test::Testbed;
 using skills_test::AgentRecorder;
 using Calls = std::vector<std::vector<std::string>>;
 
-namespace {
+using skills_test::answer_document;
 
-// The document inside a JSON-text answer.
-Json document(const orvane_test::Invocation& r) {
-    EXPECT_TRUE(answered(r));
-    EXPECT_TRUE(r.value.is_string()) << r.raw;
-    return r.ok ? Json::parse(r.value.get<std::string>()) : Json();
-}
+namespace {
 
 std::vector<std::string> names_of(const Json& entries) {
     std::vector<std::string> names;
@@ -29,7 +25,7 @@ std::vector<std::string> names_of(const Json& entries) {
 TEST(SkillsCommands, InstalledListFromTheAgentsTable) {
     Testbed tb("installed");
     const auto r = tb.invoke("get_skills_list");
-    const auto doc = document(r);
+    const auto doc = answer_document(r);
     EXPECT_EQ(names_of(doc["skills"]), (std::vector<std::string>{"github-issues", "pdf", "web-search"}));
     const std::string start =
         R"({"skills":[{"name":"github-issues","description":"List, triage and comment on GitHub issues of a repository","version":"0.6.0","enabled":true,)";
@@ -56,7 +52,7 @@ TEST(SkillsCommands, ListingFallbackAndPassThrough) {
 TEST(SkillsCommands, BrowsePageWithFooterSourcesAndInstalledMarks) {
     Testbed tb("installed");
     AgentRecorder agent(tb);
-    const auto doc = document(tb.invoke("browse_skills", R"({"page":1,"size":5,"source":"all"})"));
+    const auto doc = answer_document(tb.invoke("browse_skills", R"({"page":1,"size":5,"source":"all"})"));
     EXPECT_EQ(names_of(doc["skills"]), (std::vector<std::string>{"pdf", "docx", "xlsx", "pptx", "web-search"}));
     EXPECT_EQ(doc["skills"][0]["description"], "Read, fill in and merge PDF documents, extract their text and tables");
     EXPECT_EQ(doc["skills"][4]["index"], 5);
@@ -88,7 +84,7 @@ TEST(SkillsCommands, SearchMarksInstalledAndSearchSkillsUsesAllAndTwenty) {
     Testbed tb("installed");
     AgentRecorder agent(tb);
     const auto hub = tb.invoke("search_hub_skills", R"({"query":"pdf","source":"all","limit":20})");
-    EXPECT_EQ(document(hub), Json::parse(R"({"results":[{"name":"pdf","description":
+    EXPECT_EQ(answer_document(hub), Json::parse(R"({"results":[{"name":"pdf","description":
         "Read, fill in and merge PDF documents, extract their text and tables","source":"official","installed":true}]})"));
     const auto plain = tb.invoke("search_skills", R"({"query":"pdf"})");
     EXPECT_EQ(plain.value, hub.value);
@@ -99,12 +95,12 @@ TEST(SkillsCommands, SearchMarksInstalledAndSearchSkillsUsesAllAndTwenty) {
 
     // The agent rejects a limit of 0 with a non-zero exit: its message is parsed, nothing found.
     const auto rejected = tb.invoke("search_hub_skills", R"({"query":"pdf","source":"all","limit":0})");
-    EXPECT_EQ(document(rejected), Json::parse(R"({"results":[]})"));
+    EXPECT_EQ(answer_document(rejected), Json::parse(R"({"results":[]})"));
 }
 
 TEST(SkillsCommands, InspectReadsTheFrontMatter) {
     Testbed tb("installed");
-    const auto doc = document(tb.invoke("inspect_skill", R"({"name":"pdf"})"));
+    const auto doc = answer_document(tb.invoke("inspect_skill", R"({"name":"pdf"})"));
     EXPECT_EQ(doc["name"], "pdf");
     EXPECT_EQ(doc["description"], "Read, fill in and merge PDF documents, extract their text and tables");
     EXPECT_EQ(doc["source"], "official");
@@ -128,7 +124,7 @@ TEST(SkillsCommands, InstallThenListShowsTheSkillAndUninstallRemovesIt) {
     Testbed tb("installed");
     auto r = tb.invoke("install_skill", R"({"name":"docx","source":"hub"})");
     EXPECT_EQ(r.value, "安装成功") << r.error;
-    auto names = names_of(document(tb.invoke("get_skills_list"))["skills"]);
+    auto names = names_of(answer_document(tb.invoke("get_skills_list"))["skills"]);
     EXPECT_NE(std::find(names.begin(), names.end(), "docx"), names.end());
 
     r = tb.invoke("install_skill", R"({"name":"docx","source":"hub"})");
@@ -140,7 +136,7 @@ TEST(SkillsCommands, InstallThenListShowsTheSkillAndUninstallRemovesIt) {
 
     r = tb.invoke("uninstall_skill", R"({"name":"docx"})");
     EXPECT_EQ(r.value, "移除成功") << r.error;
-    names = names_of(document(tb.invoke("get_skills_list"))["skills"]);
+    names = names_of(answer_document(tb.invoke("get_skills_list"))["skills"]);
     EXPECT_EQ(std::find(names.begin(), names.end(), "docx"), names.end());
 
     r = tb.invoke("uninstall_skill", R"({"name":"docx"})");
@@ -173,7 +169,7 @@ TEST(SkillsCommands, PageValuesReachTheAgentUnchanged) {
     orvane_test::write_file(tb.distro_home() / ".orvane/skills" / name / "SKILL.md", "Odd name\n");
     AgentRecorder agent(tb);
     const Json args = {{"name", name}, {"source", "hub"}};
-    const auto detail = document(tb.invoke("inspect_skill", args.dump()));
+    const auto detail = answer_document(tb.invoke("inspect_skill", args.dump()));
     EXPECT_EQ(detail["name"], name);
     EXPECT_EQ(detail["description"], "Odd name");
     tb.invoke("uninstall_skill", args.dump());

@@ -1,10 +1,13 @@
 // browse_mirror_skills against the stand-in HTTPS mirror (its own test CA) and the stand-in agent.
 #include <gtest/gtest.h>
 
+#include "skills/answer_document.hpp"
 #include "support/testbed.hpp"
 
 using orvane_manager::Json;
 using orvane_test::Testbed;
+
+using skills_test::answer_document;
 
 namespace {
 
@@ -26,18 +29,13 @@ std::string last_request(const Testbed& tb) {
                       end - (start == std::string::npos ? 0 : start + 1) + 1);
 }
 
-Json document(const orvane_test::Invocation& r) {
-    EXPECT_TRUE(answered(r));
-    return r.ok ? Json::parse(r.value.get<std::string>()) : Json();
-}
-
 }  // namespace
 
 TEST(MirrorCommand, PageFromTheMirrorWithInstalledEntriesMarked) {
     Testbed tb("installed");
     start_mirror(tb);
     const auto r = tb.invoke("browse_mirror_skills", R"({"page":1,"size":27,"search":null})");
-    const auto doc = document(r);
+    const auto doc = answer_document(r);
     EXPECT_EQ(last_request(tb), "/v1/skills?page=1&size=27");
     ASSERT_EQ(doc["skills"].size(), 7u);
     EXPECT_EQ(doc["total_skills"], 7);
@@ -70,8 +68,8 @@ TEST(MirrorCommand, SearchIsSentPercentEncoded) {
         {"   ", "", {}},
     };
     for (const auto& [search, tail, names] : cases) {
-        const auto doc =
-            document(tb.invoke("browse_mirror_skills", Json({{"page", 1}, {"size", 20}, {"search", search}}).dump()));
+        const auto doc = answer_document(
+            tb.invoke("browse_mirror_skills", Json({{"page", 1}, {"size", 20}, {"search", search}}).dump()));
         EXPECT_EQ(last_request(tb), "/v1/skills?page=1&size=20" + tail) << search;
         if (tail.empty()) continue;
         std::vector<std::string> got;
@@ -89,7 +87,7 @@ TEST(MirrorCommand, IndexCountsOnFromThePagesStart) {
     Testbed tb("installed");
     start_mirror(tb);
     switch_mirror(tb, {{"answer", {{"skills", {{{"slug", "pdf-tools"}, {"name", "PDF Tools"}}}}, {"total", 45}}}});
-    const auto doc = document(tb.invoke("browse_mirror_skills", R"({"page":2,"size":20})"));
+    const auto doc = answer_document(tb.invoke("browse_mirror_skills", R"({"page":2,"size":20})"));
     ASSERT_EQ(doc["skills"].size(), 1u);
     EXPECT_EQ(doc["skills"][0]["index"], 21);
     EXPECT_EQ(doc["skills"][0]["name"], "pdf-tools");
@@ -135,7 +133,7 @@ TEST(MirrorCommand, SlowMirrorEndsAtTheLimit) {
 TEST(MirrorCommand, FailedInstalledListingOnlyLeavesEntriesUnmarked) {
     Testbed tb("no-wsl");  // no wsl: the installed listing fails
     start_mirror(tb);
-    const auto doc = document(tb.invoke("browse_mirror_skills", R"({"page":1,"size":3})"));
+    const auto doc = answer_document(tb.invoke("browse_mirror_skills", R"({"page":1,"size":3})"));
     ASSERT_EQ(doc["skills"].size(), 3u);
     for (const auto& e : doc["skills"]) EXPECT_FALSE(e["installed"]) << e;
     EXPECT_EQ(doc["total_pages"], 3);
