@@ -44,7 +44,7 @@ run_one() {
     -artifact_prefix="$crashes/" "$@" "$corpus" "backend/fuzz/corpus/$name" >"$log" 2>&1 || status=$?
   local runs found
   runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)"
-  found="$(grep -c '^Test unit written to' "$log" || true)"
+  found="$(grep -c 'Test unit written to' "$log" || true)"
   printf '%-20s executions %-11s crashes %s%s\n' "$name" "${runs:-?}" "$found" \
     "$([ "$status" -eq 0 ] || echo "  (exit $status, see $log)")" >"$build_dir/logs/$name.result"
   printf '%s\n' "$status" >>"$build_dir/logs/$name.result"
