@@ -165,6 +165,11 @@ WebKitWebView* make_web_view(Session& session) {
     auto* web_view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context,
                                                   "user-content-manager", content, "is-controlled-by-automation",
                                                   static_cast<gboolean>(ORVANE_WINDOW_AUTOMATION), nullptr));
+    // Drawn without the GL compositor: the page has no 3D, video or canvas to gain from it, and
+    // where GL is software (virtual machines, WSLg, no GPU driver) its buffers and painting
+    // caches cost the web process more than the page itself does, and start later.
+    webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(web_view),
+                                                     WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
     g_signal_connect(web_view, "decide-policy", G_CALLBACK(on_decide_policy), &session);
     g_signal_connect(web_view, "create", G_CALLBACK(on_create_web_view), &session);
     g_signal_connect(web_view, "close", G_CALLBACK(on_web_view_close), &session);
