@@ -1,6 +1,7 @@
 import { fireEvent, render, screen, within } from "@testing-library/react";
 import { describe, expect, it, vi } from "vitest";
 import { AppRoot } from "./AppRoot";
+import { environmentCheck, startEnvironmentCheck } from "./lib/environmentCheck";
 import { NO_HOST_ERROR } from "./lib/ipc";
 import { NAVIGATION } from "./navigation";
 import { installHost } from "./test/host";
@@ -92,5 +93,18 @@ describe("AppRoot start-up gate", () => {
     await screen.findByText("系统状态");
     const nav = screen.getByRole("navigation");
     expect(within(nav).getByRole("button", { current: "page" })).toHaveTextContent("仪表盘");
+  });
+});
+
+describe("AppRoot start-up check started with the script", () => {
+  it("answers the first screen from the early check, and a later check asks again", async () => {
+    const { callsOf } = installHost({ check_environment: ENV.ready, ...dashboardAnswers });
+    startEnvironmentCheck();
+    expect(callsOf("check_environment")).toHaveLength(1);
+    render(<AppRoot />);
+    expect(await screen.findByText("系统状态")).toBeInTheDocument();
+    expect(callsOf("check_environment")).toHaveLength(1);
+    await expect(environmentCheck()).resolves.toEqual(ENV.ready);
+    expect(callsOf("check_environment")).toHaveLength(2);
   });
 });

@@ -4,7 +4,7 @@ import { PageHeader } from "./components/PageHeader";
 import { Sidebar } from "./components/Sidebar";
 import { Splash } from "./components/Splash";
 import { isHosted } from "./lib/host";
-import { call } from "./lib/commands";
+import { environmentCheck } from "./lib/environmentCheck";
 import { appLogger } from "./lib/logger";
 import { STANDALONE_ENVIRONMENT } from "./lib/standalone";
 import type { EnvironmentStatus } from "./lib/types";
@@ -22,7 +22,7 @@ export function AppRoot() {
       setEnvStatus(STANDALONE_ENVIRONMENT);
     } else {
       try {
-        setEnvStatus(await call("check_environment"));
+        setEnvStatus(await environmentCheck());
       } catch (error) {
         // The environment stays as it was (none after a failed first check).
         appLogger.error("环境检查失败:", error);
