@@ -25,6 +25,17 @@ std::string read_file(const std::filesystem::path& path) {
     return s.str();
 }
 
+// The PATH this test process started with. Tests that take a testbed into the process
+// (`activate_in_process`, a suite's shared testbed) change the process's own, and another
+// testbed's calls must not find that one's stand-ins through it. The first testbed reads it
+// before any can change it.
+namespace {
+const std::string& original_path() {
+    static const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
+    return path;
+}
+}  // namespace
+
 void write_file(const std::filesystem::path& path, const std::string& content) {
     std::filesystem::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << content;
@@ -67,7 +78,7 @@ std::string Testbed::bash(const std::string& script, int* exit_code) const {
     for (const auto& [k, v] : env) prelude += "export " + k + "=" + bash_word(v) + "; ";
     prelude += "export ORVANE_TESTBED=" + bash_word(state_.string()) +
                " ORVANE_TESTBED_ROOT=" + bash_word((source_dir() / "testbed").string()) + "; ";
-    prelude += "export PATH=\"$ORVANE_TESTBED/bin:$ORVANE_TESTBED_ROOT/tools:$PATH\"; ";
+    prelude += "export PATH=\"$ORVANE_TESTBED/bin:$ORVANE_TESTBED_ROOT/tools\":" + bash_word(original_path()) + "; ";
     prelude += ". \"$ORVANE_TESTBED_ROOT/settings.sh\"; ";
     auto child = orvane_manager::platform::run_child("bash", {"-c", prelude + "{ " + script + "\n} 2>&1"});
     if (!child) throw std::runtime_error(child.error());
@@ -76,11 +87,10 @@ std::string Testbed::bash(const std::string& script, int* exit_code) const {
 }
 
 void Testbed::activate_in_process() const {
-    static const std::string original_path = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
     ::setenv("ORVANE_TESTBED", state_.c_str(), 1);
     ::setenv("ORVANE_TESTBED_ROOT", (source_dir() / "testbed").c_str(), 1);
     const std::string path =
-        (state_ / "bin").string() + ":" + (source_dir() / "testbed/tools").string() + ":" + original_path;
+        (state_ / "bin").string() + ":" + (source_dir() / "testbed/tools").string() + ":" + original_path();
     ::setenv("PATH", path.c_str(), 1);
 }
 
