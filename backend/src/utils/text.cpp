@@ -115,6 +115,11 @@ std::size_t valid_sequence(std::string_view s, std::size_t i, std::size_t& bad) 
 
 }  // namespace
 
+std::size_t utf8_sequence_length(std::string_view s, std::size_t i) {
+    std::size_t bad = 0;
+    return valid_sequence(s, i, bad);
+}
+
 std::string utf8_lossy(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());

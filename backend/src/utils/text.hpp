@@ -20,6 +20,9 @@ std::string ascii_lower(std::string_view s);
 std::string replace_all(std::string_view s, std::string_view from, std::string_view to);
 bool contains(std::string_view haystack, std::string_view needle);
 
+// Length of the valid UTF-8 sequence that starts at s[i], or 0 if none starts there.
+std::size_t utf8_sequence_length(std::string_view s, std::size_t i);
+
 // Bytes to valid UTF-8: each invalid sequence (its maximal prefix) becomes U+FFFD.
 std::string utf8_lossy(std::string_view bytes);
 

@@ -268,6 +268,24 @@ TEST(ConfigYaml, IntegersBeyond64BitsReadAsTheNearestFloatAndWriteBackAsRead) {
     EXPECT_EQ(*back->skills, *config->skills) << render_config_yaml(*config);
 }
 
+TEST(ConfigYaml, NextLineAndNoBreakSpaceEscapesReadAsTheirCharactersAndWriteBackAsRead) {
+    // "\N" and "\_" are U+0085 and U+00A0; "\xC3\x85" (U+00C5) and "\xC2\xA0" hold the same
+    // bytes as parts of other characters and stay as they are.
+    const std::string yaml =
+        "model:\n  default: \"a\\Nb\\_c \xC3\x85 \xC2\xA0\"\n"
+        "skills:\n  \"k\\N\": \"v\\_\"\n";
+    const auto config = parse_config_yaml(yaml);
+    ASSERT_TRUE(config) << config.error();
+    EXPECT_EQ(*config->model->default_,
+              "a\xC2\x85"
+              "b\xC2\xA0"
+              "c \xC3\x85 \xC2\xA0");
+    EXPECT_EQ(*config->skills, Json::parse("{\"k\\u0085\": \"v\\u00a0\"}"));
+    const auto back = parse_config_yaml(render_config_yaml(*config));
+    ASSERT_TRUE(back) << render_config_yaml(*config);
+    EXPECT_EQ(config_to_json(*back), config_to_json(*config)) << render_config_yaml(*config);
+}
+
 TEST(ConfigYaml, TheAgentsYamlReaderReadsTheSameTexts) {
     // The agent reads the file with PyYAML (YAML 1.1 rules), not with our reader.
     OrvaneConfig config;

@@ -22,13 +22,34 @@ constexpr std::string_view kStrTag = "tag:yaml.org,2002:str";
 // Quoted, block and !!str scalars are texts; plain ones resolve by the core schema.
 bool is_plain(const YAML::Node& node) { return node.Tag() != "!" && node.Tag() != kStrTag; }
 
+// A scalar's text. yaml-cpp reads the escapes "\\N" and "\\_" of a double-quoted scalar as the
+// lone bytes 0x85 and 0xA0 instead of U+0085 and U+00A0 in UTF-8; where such a byte is not part
+// of a UTF-8 sequence it is one of these, and is read as the character it stands for.
+std::string scalar_text(const YAML::Node& node) {
+    const std::string& s = node.Scalar();
+    if (s.find_first_of("\x85\xA0") == std::string::npos) return s;
+    std::string text;
+    text.reserve(s.size() + 8);
+    for (std::size_t i = 0; i < s.size();) {
+        if (const auto n = utils::text::utf8_sequence_length(s, i)) {
+            text.append(s, i, n);
+            i += n;
+            continue;
+        }
+        const auto byte = static_cast<unsigned char>(s[i++]);
+        if (byte == 0x85 || byte == 0xA0) text += '\xC2';
+        text += static_cast<char>(byte);
+    }
+    return text;
+}
+
 std::string describe(const YAML::Node& node) {
     switch (node.Type()) {
         case YAML::NodeType::Null: return "unit value";
         case YAML::NodeType::Sequence: return "sequence";
         case YAML::NodeType::Map: return "map";
         case YAML::NodeType::Scalar: {
-            const std::string& s = node.Scalar();
+            const std::string s = scalar_text(node);
             if (is_plain(node)) {
                 if (auto b = yaml::parse_bool(s)) return fmt::format("boolean `{}`", *b);
                 if (yaml::parse_int(s)) return fmt::format("integer `{}`", s);
@@ -59,7 +80,7 @@ std::string join(const std::string& path, std::string_view key) {
 Result<Json> free_value(const YAML::Node& node, const std::string& path);
 
 Result<Json> free_scalar(const YAML::Node& node) {
-    const std::string& s = node.Scalar();
+    const std::string s = scalar_text(node);
     if (!is_plain(node)) return Json(s);
     if (auto b = yaml::parse_bool(s)) return Json(*b);
     if (auto i = yaml::parse_int(s)) {
@@ -95,7 +116,7 @@ Result<Json> free_value(const YAML::Node& node, const std::string& path) {
             for (const auto& entry : node) {
                 const YAML::Node& key = entry.first;
                 std::string name;
-                if (key.IsScalar()) name = key.Scalar();
+                if (key.IsScalar()) name = scalar_text(key);
                 else if (key.IsNull()) name = "null";
                 else return fail(type_error(path, key, "a string"));
                 auto v = free_value(entry.second, join(path, name));
@@ -110,7 +131,7 @@ Result<Json> free_value(const YAML::Node& node, const std::string& path) {
 
 Result<std::string> read_text(const YAML::Node& node, const std::string& path) {
     if (!node.IsScalar()) return fail(type_error(path, node, "a string"));
-    return node.Scalar();
+    return scalar_text(node);
 }
 
 Result<std::uint32_t> read_u32(const YAML::Node& node, const std::string& path) {
