@@ -119,5 +119,21 @@ export async function waitFor(driver, locator, ms = 60000) {
 // refused as not interactable.
 export async function clickInView(driver, element) {
   await driver.executeScript('arguments[0].scrollIntoView({ block: "center", inline: "nearest" })', element);
+  await waitUntilStill(driver, element);
   await element.click();
+}
+
+// Waits until `element` stays where it is: the page's cards slide in, and a tile that gets its
+// answer can move what is below it. A click is aimed at the element's centre as read before it
+// is sent, so one sent while the element moves can land beside it and be lost.
+export async function waitUntilStill(driver, element) {
+  const place = async () => JSON.stringify(await element.getRect());
+  let last = await place();
+  await eventually(async () => {
+    await new Promise((r) => setTimeout(r, 150));
+    const now = await place();
+    const still = now === last;
+    last = now;
+    return still;
+  }, 15000, "the element to stay still");
 }

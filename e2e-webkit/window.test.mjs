@@ -125,7 +125,8 @@ describe("the window in WebKitGTK", () => {
     await eventually(async () => !(await portAnswers(GATEWAY_PORT)), 60000, `port ${GATEWAY_PORT} to be free`);
     testbed = await startTestbed("installed");
     await openWindow();
-    await (await waitFor(driver, byText("启动服务", "button"))).click();
+    await clickInView(driver, await waitFor(driver, byText("启动服务", "button")));
+    await eventually(() => testbed.log().includes("[服务] 启动服务"), 30000, "the start to be asked for");
     await eventually(() => portAnswers(GATEWAY_PORT), 120000, "the gateway to listen");
 
     // The input takes keys only while enabled: once the gateway's host is resolved (loopback,
