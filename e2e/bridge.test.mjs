@@ -33,6 +33,8 @@ describe("hosted page", () => {
         unknown: await settle(host.invoke("no_such_command", {})),
         badArgs: await settle(host.invoke("get_logs", { lines: -1 })),
         defaultArgs: await settle(host.invoke("check_wsl_installed")),
+        // Arguments that JSON cannot hold reject the call; invoke itself never throws.
+        unwritable: await host.invoke("get_logs", { lines: 1n }).then(() => "resolved", (e) => String(e)),
       };
     });
     assert.deepEqual(results.distributions, { value: ["Ubuntu"] });
@@ -42,6 +44,7 @@ describe("hosted page", () => {
     assert.deepEqual(results.unknown, { error: "Command no_such_command not found" });
     assert.match(results.badArgs.error, /^invalid args `lines` for command `get_logs`: /);
     assert.deepEqual(results.defaultArgs, { value: true });
+    assert.match(results.unwritable, /BigInt/);
   });
 
   test("openUrl opens web and mail addresses only", async () => {

@@ -238,7 +238,10 @@ while read -r raw brotli file; do
 done <"$work/script.txt"
 python3 - "$work/backend.json" <<'EOF'
 import json, sys
-rows = {b["run_name"]: b for b in json.load(open(sys.argv[1]))["benchmarks"] if b.get("aggregate_name") == "median"}
+# Medians of the repetitions; with one repetition there are no aggregates, only the runs.
+runs = json.load(open(sys.argv[1]))["benchmarks"]
+medians = [b for b in runs if b.get("aggregate_name") == "median"]
+rows = {b["run_name"]: b for b in (medians or runs)}
 def us(name):
     b = rows[name]
     scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}[b["time_unit"]]

@@ -21,9 +21,10 @@ std::string host_script(std::string_view transport) {
   const post = )JS";
     script += transport;
     script += R"JS(;
+  // Posted at once, not from a microtask: a call made while the page's script is still being
+  // evaluated reaches the host then, not after the whole script has run. A throw still rejects.
   const call = (message) =>
-    Promise.resolve()
-      .then(() => post(JSON.stringify(message)))
+    new Promise((resolve) => resolve(post(JSON.stringify(message))))
       .then((text) => {
         const reply = JSON.parse(text);
         if (Object.prototype.hasOwnProperty.call(reply, "ok")) return reply.ok;
