@@ -10,12 +10,13 @@ prefix="$build_dir/third-party/prefix"
 
 start=$SECONDS
 scripts/windows/build-third-party.sh "$build_dir"
+webview2_sdk="$(scripts/windows/restore-webview2-sdk.sh "$build_dir")"
 third_party_done=$SECONDS
 
 # Build type "None" (no flags): the debug information of a Debug build is read by nothing here
 # and only slows the cross compiler and linker.
 BUILD_DIR="$build_dir" BUILD_TYPE="${BUILD_TYPE:-None}" CMAKE_ARGS="-DCMAKE_TOOLCHAIN_FILE=$PWD/backend/cmake/mingw-w64-x86_64.cmake \
-  -DORVANE_THIRD_PARTY=$prefix -DORVANE_BUILD_WINDOW=OFF -DORVANE_UNITY_TESTS=ON ${WINDOWS_CMAKE_ARGS:-}" scripts/build.sh
+  -DORVANE_THIRD_PARTY=$prefix -DORVANE_WEBVIEW2_SDK=$webview2_sdk -DORVANE_BUILD_WINDOW=OFF -DORVANE_UNITY_TESTS=ON ${WINDOWS_CMAKE_ARGS:-}" scripts/build.sh
 build_done=$SECONDS
 
 # A fresh Wine prefix for every run; Wine's own first-start dialogs and downloads are off.
