@@ -4,6 +4,8 @@
 #include <cctype>
 #include <utility>
 
+#include <fmt/format.h>
+
 namespace orvane_manager::app {
 
 Result<BridgeRequest> parse_request(std::string_view message) {
@@ -48,6 +50,16 @@ bool is_openable_url(std::string_view url) {
 
 std::string refused_url_message(std::string_view url) {
     return "只能打开 http、https 或 mailto 链接: " + std::string(url);
+}
+
+std::string shell_safe_url(std::string_view url) {
+    std::string out;
+    for (const char ch : url) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c <= 0x20 || c == 0x7F || c == '"') out += fmt::format("%{:02X}", c);
+        else out += ch;
+    }
+    return out;
 }
 
 Bridge::Bridge(const core::Dispatcher& dispatcher, Post post_to_main, Opener opener)

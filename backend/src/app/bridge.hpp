@@ -36,6 +36,11 @@ std::string encode_answer(const core::Answer& answer);
 bool is_openable_url(std::string_view url);
 std::string refused_url_message(std::string_view url);
 
+// The address with '"', spaces and control characters percent-encoded: Windows puts
+// an opened address into its handler's command line as text ("%1"), where a quote would end
+// the argument and let the rest become arguments of their own. The address means the same.
+std::string shell_safe_url(std::string_view url);
+
 class Bridge {
 public:
     // Delivers the reply text to the host script.

@@ -1,5 +1,6 @@
 #include "app/context.hpp"
 
+#include <cctype>
 #include <string>
 
 #include "app/window_icon.hpp"
@@ -14,7 +15,7 @@ inline constexpr std::string_view kDevServerUrl = "";
 
 std::string start_url_for(std::string_view start_page, std::string_view dev_server_url) {
     if (!dev_server_url.empty()) return std::string(dev_server_url);
-    return std::string(kAssetScheme) + "://localhost/" + std::string(start_page);
+    return std::string(kPageOrigin) + "/" + std::string(start_page);
 }
 
 std::string origin_of(std::string_view url) {
@@ -32,6 +33,24 @@ std::string page_pattern_of(std::string_view start_url) {
     const auto host_start = origin.find("://") + 3;
     const auto port = origin.find(':', host_start);
     return origin.substr(0, port) + "/*";
+}
+
+std::optional<std::string> asset_path_of(std::string_view url, std::string_view start_url) {
+    if (!is_own_page(url, start_url)) return std::nullopt;
+    std::string_view path = url.substr(origin_of(url).size());
+    path = path.substr(0, path.find_first_of("?#"));
+    std::string decoded;
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        if (path[i] != '%') {
+            decoded += path[i];
+            continue;
+        }
+        const auto hex = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
+        if (i + 2 >= path.size() || !hex(path[i + 1]) || !hex(path[i + 2])) return std::nullopt;
+        decoded += static_cast<char>(std::stoi(std::string(path.substr(i + 1, 2)), nullptr, 16));
+        i += 2;
+    }
+    return decoded.empty() ? "/" : decoded;
 }
 
 bool is_own_page(std::string_view page_url, std::string_view start_url) {

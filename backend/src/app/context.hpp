@@ -2,6 +2,8 @@
 // The application context: the fixed configuration the window is built from. Nothing in it
 // changes at run time.
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -52,8 +54,17 @@ struct Icon {
     std::vector<std::uint8_t> rgba;
 };
 
-// The custom scheme that serves the embedded page.
+// The custom scheme that serves the embedded page in the GTK window.
 inline constexpr std::string_view kAssetScheme = "orvane";
+
+// Where the embedded page lives. WebView2 asks the host for http(s) requests only, so the
+// Windows window serves it under an https host of our own (never a real site: the window
+// answers every request to it from the asset table).
+#ifdef _WIN32
+inline constexpr std::string_view kPageOrigin = "https://orvane.localhost";
+#else
+inline constexpr std::string_view kPageOrigin = "orvane://localhost";
+#endif
 
 struct Context {
     Identity identity;
@@ -68,7 +79,8 @@ struct Context {
 // Builds the context (start-up runs it once, on a thread with a large stack).
 Context build_context();
 
-// "orvane://localhost/index.html"; the development server's address in a development build.
+// The start page under `kPageOrigin` ("orvane://localhost/index.html" on Linux); the development
+// server's address in a development build.
 std::string start_url_for(std::string_view start_page, std::string_view dev_server_url);
 
 // "scheme://host[:port]" of an address; empty when it has none.
@@ -77,6 +89,11 @@ std::string origin_of(std::string_view url);
 // The web view's pattern for the pages that get the host script: "scheme://host/*" (its
 // patterns carry no port; the bridge still checks the whole origin of each call).
 std::string page_pattern_of(std::string_view start_url);
+
+// The asset key that an address of the page's own origin asks for: its path with the
+// percent escapes decoded, without query or fragment ("/" stands for the start page); none
+// for another origin or an escape that is not two hex digits.
+std::optional<std::string> asset_path_of(std::string_view url, std::string_view start_url);
 
 // Whether `page_url` belongs to the page the window was started with (the only page the
 // host object is given to).

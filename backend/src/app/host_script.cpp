@@ -8,6 +8,27 @@ std::string window_transport() {
     return "(message) => window.webkit.messageHandlers." + std::string(kMessageHandler) + ".postMessage(message)";
 }
 
+std::string webview2_transport() {
+    return R"JS((() => {
+    const webview = window.chrome.webview;
+    const pending = new Map();
+    let last = 0;
+    webview.addEventListener("message", (event) => {
+      const data = event.data;
+      if (!data || typeof data !== "object" || !pending.has(data.id)) return;
+      const resolve = pending.get(data.id);
+      pending.delete(data.id);
+      resolve(String(data.reply));
+    });
+    return (message) =>
+      new Promise((resolve) => {
+        const id = ++last;
+        pending.set(id, resolve);
+        webview.postMessage(JSON.stringify({ id, message }));
+      });
+  })())JS";
+}
+
 std::string http_transport(std::string_view path) {
     return "(message) => fetch(" + Json(std::string(path)).dump() +
            ", { method: \"POST\", headers: { \"Content-Type\": \"application/json\" }, body: message })"

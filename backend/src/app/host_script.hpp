@@ -13,6 +13,10 @@ inline constexpr std::string_view kMessageHandler = "orvane";
 // The window's transport: the web view's script message handler with a reply.
 std::string window_transport();
 
+// The WebView2 window's transport: chrome.webview's postMessage, the reply matched to its
+// call by an id (posted_message.hpp).
+std::string webview2_transport();
+
 // The test bridge's transport: a POST of the message to `path` on the page's own origin.
 std::string http_transport(std::string_view path);
 

@@ -15,11 +15,10 @@
 #include <fmt/format.h>
 
 #include "platform/platform.hpp"
+#include "platform/windows_text.hpp"
 #include "utils/quote.hpp"
 
 namespace orvane_manager::platform {
-
-namespace {
 
 std::wstring widen(std::string_view s) {
     if (s.empty()) return {};
@@ -36,6 +35,8 @@ std::string narrow(std::wstring_view w) {
     WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), s.data(), n, nullptr, nullptr);
     return s;
 }
+
+namespace {
 
 std::string os_error(DWORD code) {
     wchar_t* text = nullptr;

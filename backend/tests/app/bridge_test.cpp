@@ -138,6 +138,13 @@ TEST_F(Fixture, OpensOnlyWebAndMailAddresses) {
     EXPECT_EQ(call(R"({"kind":"openUrl","url":"http://example.com"})"), R"({"err":"no browser"})");
 }
 
+// What Windows splices into a browser's command line stays one argument.
+TEST(OpenableUrl, ShellSafeForm) {
+    EXPECT_EQ(shell_safe_url("https://example.com/a?b=\"2\" c"), "https://example.com/a?b=%222%22%20c");
+    EXPECT_EQ(shell_safe_url("mailto:a@b.c?subject=\t\x7f"), "mailto:a@b.c?subject=%09%7F");
+    EXPECT_EQ(shell_safe_url("https://例子.cn/%E4?x=1&y=2#z"), "https://例子.cn/%E4?x=1&y=2#z");
+}
+
 TEST(OpenableUrl, Schemes) {
     const std::pair<const char*, bool> cases[] = {
         {"http://example.com", true},

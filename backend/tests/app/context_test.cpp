@@ -87,6 +87,27 @@ TEST(Context, NavigationsKeepTheOneWindow) {
         EXPECT_EQ(route_navigation(c.new_window, c.url, start), c.route) << c.new_window << " " << c.url;
 }
 
+// The Windows window serves the page's requests from the asset table by the key they ask for.
+TEST(Context, AssetPathOfAnOwnAddress) {
+    constexpr const char* start = "https://orvane.localhost/index.html";
+    const struct {
+        const char* url;
+        std::optional<std::string> path;
+    } cases[] = {
+        {"https://orvane.localhost/index.html", "/index.html"},
+        {"https://orvane.localhost/", "/"},
+        {"https://orvane.localhost", "/"},
+        {"https://orvane.localhost/assets/index-x.js?v=1#top", "/assets/index-x.js"},
+        {"https://orvane.localhost/a%20b/%E6%96%87.svg", "/a b/文.svg"},
+        {"https://orvane.localhost/bad%2", std::nullopt},
+        {"https://orvane.localhost/bad%zz", std::nullopt},
+        {"https://example.com/index.html", std::nullopt},
+        {"https://orvane.localhost.example.com/index.html", std::nullopt},
+        {"http://orvane.localhost/index.html", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(asset_path_of(c.url, start), c.path) << c.url;
+}
+
 TEST(Context, HostScriptPattern) {
     EXPECT_EQ(page_pattern_of("orvane://localhost/index.html"), "orvane://localhost/*");
     EXPECT_EQ(page_pattern_of("http://127.0.0.1:5173/"), "http://127.0.0.1/*");

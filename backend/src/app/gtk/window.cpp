@@ -18,7 +18,6 @@
 #include "app/gtk/main_loop.hpp"
 #include "app/host_script.hpp"
 #include "app/navigation.hpp"
-#include "core/log.hpp"
 
 #ifndef ORVANE_WINDOW_AUTOMATION
 #define ORVANE_WINDOW_AUTOMATION 0
@@ -27,8 +26,6 @@
 namespace orvane_manager::app {
 
 namespace {
-
-constexpr std::string_view kTarget = "orvane_manager::app::window";
 
 struct Session {
     const Context* context;
@@ -51,20 +48,9 @@ Result<void> open_in_browser(const std::string& url) {
 
 // Links, new-window requests and drops: the page's own addresses load in place, anything
 // else never replaces the page nor opens a second web view.
-// Whether the action's address loads in the page; if not, it went to the browser or was refused.
 bool route_action(Session& session, bool new_window, WebKitNavigationAction* action) {
     const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-    const std::string url = uri ? uri : "";
-    switch (route_navigation(new_window, url, session.context->start_url)) {
-        case NavigationRoute::load_here: return true;
-        case NavigationRoute::open_in_browser:
-            if (auto opened = session.bridge->open_url(url); opened)
-                log::info(kTarget, "[窗口] 在浏览器中打开: {}", url);
-            else log::error(kTarget, "[窗口] 无法在浏览器中打开 {}: {}", url, opened.error());
-            break;
-        case NavigationRoute::refuse: log::warn(kTarget, "[窗口] 拒绝打开: {}", url); break;
-    }
-    return false;
+    return follow_navigation(*session.bridge, new_window, uri ? uri : "", session.context->start_url);
 }
 
 gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,

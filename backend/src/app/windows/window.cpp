@@ -1,0 +1,420 @@
+// The Win32 window with its WebView2 web view: the page from the asset table under our own
+// https host, the host object injected before the page's scripts, the bridge's answers posted
+// back on the UI thread. The window is the only one: new-window requests and navigations away
+// from the page go to the user's browser or are refused, as in the GTK window.
+//
+// The runtime is asked for in steps (environment, then controller), each answered later on
+// this thread; a failure at any step tells the user that the runtime is missing or cannot
+// start, and ends the program through run_window's error.
+#include "app/window.hpp"
+
+#include <windows.h>
+
+#include <WebView2.h>
+#include <initguid.h>  // FOLDERID_LocalAppData defined here rather than needed from a library
+#include <knownfolders.h>
+#include <shellapi.h>
+#include <shlobj.h>
+#include <shlwapi.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/bridge.hpp"
+#include "app/host_script.hpp"
+#include "app/navigation.hpp"
+#include "app/posted_message.hpp"
+#include "app/runtime_failure.hpp"
+#include "app/windows/com_handler.hpp"
+#include "app/windows/main_loop.hpp"
+#include "app/windows/webview_loader.hpp"
+#include "core/log.hpp"
+#include "platform/windows_text.hpp"
+
+namespace orvane_manager::app {
+
+namespace {
+
+using platform::narrow;
+using platform::widen;
+using windows::ComHandler;
+using windows::ComRef;
+
+constexpr std::string_view kTarget = "orvane_manager::app::window";
+constexpr wchar_t kWindowClass[] = L"OrvaneManagerWindow";
+constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW;  // caption, system menu, sizing frame, minimise, maximise
+
+struct Session {
+    const Context* context = nullptr;
+    std::unique_ptr<Bridge> bridge;
+    HWND window = nullptr;
+    HICON icon = nullptr;
+    ComRef<ICoreWebView2Environment> environment;
+    ComRef<ICoreWebView2Controller> controller;
+    ComRef<ICoreWebView2> web_view;
+    std::optional<std::string> failure;  // why the web view could not start
+};
+
+// A string that the runtime allocated (CoTaskMemAlloc), as UTF-8; freed here.
+std::string take_string(LPWSTR text) {
+    std::string out = text ? narrow(text) : std::string();
+    CoTaskMemFree(text);
+    return out;
+}
+
+int scaled(int logical, UINT dpi) { return MulDiv(logical, static_cast<int>(dpi), USER_DEFAULT_SCREEN_DPI); }
+
+// The window's outer size for a client area of `client` logical pixels at `dpi`.
+SIZE outer_size(Size client, UINT dpi) {
+    RECT r{0, 0, scaled(client.width, dpi), scaled(client.height, dpi)};
+    AdjustWindowRectExForDpi(&r, kStyle, FALSE, 0, dpi);
+    return {r.right - r.left, r.bottom - r.top};
+}
+
+// Tells the user, then closes the window; run_window returns the error after the loop ends.
+void fail_start(Session& session, std::string_view step, HRESULT code) {
+    const auto hresult = static_cast<std::uint32_t>(code);
+    session.failure = runtime_failure_error(step, hresult);
+    log::error(kTarget, "[窗口] {}", *session.failure);
+    const std::wstring title = widen(session.context->window.title);
+    MessageBoxW(session.window, widen(runtime_failure_text(hresult)).c_str(), title.c_str(), MB_OK | MB_ICONERROR);
+    if (session.window) DestroyWindow(session.window);
+}
+
+void fit_web_view(const Session& session) {
+    if (!session.controller) return;
+    RECT client{};
+    GetClientRect(session.window, &client);
+    session.controller->put_Bounds(client);
+}
+
+// ShellExecute hands the address to the browser the user chose, as one argument of its
+// command line; the bridge's rule lets only http, https and mailto addresses get here.
+Result<void> open_in_browser(const std::string& url) {
+    const std::wstring address = widen(shell_safe_url(url));
+    const auto result =
+        reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, L"open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+    if (result > 32) return {};
+    return fail("cannot open " + url + " (ShellExecute " + std::to_string(result) + ")");
+}
+
+// The browser's profile under the user's local application data: never beside the program,
+// whose folder (Program Files) the user cannot write.
+std::wstring user_data_folder(const Context& context) {
+    PWSTR local = nullptr;
+    std::wstring folder;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &local)))
+        folder = std::wstring(local) + L"\\" + widen(context.identity.identifier);
+    CoTaskMemFree(local);
+    return folder;
+}
+
+HRESULT serve_asset(Session& session, ICoreWebView2WebResourceRequestedEventArgs* args) {
+    ComRef<ICoreWebView2WebResourceRequest> request;
+    if (FAILED(args->get_Request(request.put())) || !request) return S_OK;
+    LPWSTR raw_uri = nullptr;
+    request->get_Uri(&raw_uri);
+    const std::string uri = take_string(raw_uri);
+    const auto path = asset_path_of(uri, session.context->start_url);
+    const auto asset = path ? load_asset(*session.context->assets, *path) : std::nullopt;
+
+    ComRef<ICoreWebView2WebResourceResponse> response;
+    if (asset) {
+        ComRef<IStream> body(SHCreateMemStream(reinterpret_cast<const BYTE*>(asset->bytes.data()),
+                                               static_cast<UINT>(asset->bytes.size())));
+        const std::wstring headers = L"Content-Type: " + widen(asset->content_type);
+        session.environment->CreateWebResourceResponse(body.get(), 200, L"OK", headers.c_str(), response.put());
+    } else {
+        log::warn(kTarget, "[窗口] 页面资源不存在: {}", uri);
+        session.environment->CreateWebResourceResponse(nullptr, 404, L"Not Found", L"", response.put());
+    }
+    if (response) args->put_Response(response.get());
+    return S_OK;
+}
+
+// A call from the page: only the window's own page gets the host services, whatever it
+// navigates to; anything else is dropped unanswered.
+HRESULT receive_message(Session& session, ICoreWebView2WebMessageReceivedEventArgs* args) {
+    LPWSTR raw_source = nullptr;
+    args->get_Source(&raw_source);
+    const std::string source = take_string(raw_source);
+    if (!is_own_page(source, session.context->start_url)) {
+        log::warn(kTarget, "[窗口] 拒绝来自其他页面的调用: {}", source);
+        return S_OK;
+    }
+    LPWSTR raw_text = nullptr;
+    if (FAILED(args->TryGetWebMessageAsString(&raw_text))) return S_OK;
+    auto posted = parse_posted_message(take_string(raw_text));
+    if (!posted) {
+        log::warn(kTarget, "[窗口] {}", posted.error());
+        return S_OK;
+    }
+    Session* s = &session;
+    session.bridge->handle(posted->message, [s, id = posted->id](std::string reply) {
+        if (s->web_view) s->web_view->PostWebMessageAsJson(widen(encode_posted_reply(id, reply)).c_str());
+    });
+    return S_OK;
+}
+
+void attach_web_view(Session& session) {
+    ICoreWebView2* view = session.web_view.get();
+    Session* s = &session;
+    EventRegistrationToken token{};
+
+    const std::wstring script = widen(host_script(webview2_transport()));
+    auto* added = ComHandler<ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler, HRESULT, LPCWSTR>::make(
+        IID_ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler, [](HRESULT code, LPCWSTR) {
+            if (FAILED(code)) log::error(kTarget, "[窗口] 无法注入宿主脚本 (0x{:08X})", static_cast<unsigned>(code));
+            return S_OK;
+        });
+    view->AddScriptToExecuteOnDocumentCreated(script.c_str(), added);
+    added->Release();
+
+    if (is_own_page(session.context->start_url, std::string(kPageOrigin) + "/")) {
+        const std::wstring filter = widen(std::string(kPageOrigin) + "/*");
+        view->AddWebResourceRequestedFilter(filter.c_str(), COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL);
+        auto* serve = ComHandler<ICoreWebView2WebResourceRequestedEventHandler, ICoreWebView2*,
+                                 ICoreWebView2WebResourceRequestedEventArgs*>::make(
+            IID_ICoreWebView2WebResourceRequestedEventHandler,
+            [s](ICoreWebView2*, ICoreWebView2WebResourceRequestedEventArgs* args) { return serve_asset(*s, args); });
+        view->add_WebResourceRequested(serve, &token);
+        serve->Release();
+    }
+
+    auto* message = ComHandler<ICoreWebView2WebMessageReceivedEventHandler, ICoreWebView2*,
+                               ICoreWebView2WebMessageReceivedEventArgs*>::make(
+        IID_ICoreWebView2WebMessageReceivedEventHandler,
+        [s](ICoreWebView2*, ICoreWebView2WebMessageReceivedEventArgs* args) { return receive_message(*s, args); });
+    view->add_WebMessageReceived(message, &token);
+    message->Release();
+
+    // Links and drops: the page's own addresses load in place; anything else never replaces it.
+    auto* navigation = ComHandler<ICoreWebView2NavigationStartingEventHandler, ICoreWebView2*,
+                                  ICoreWebView2NavigationStartingEventArgs*>::make(
+        IID_ICoreWebView2NavigationStartingEventHandler,
+        [s](ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* args) {
+            LPWSTR uri = nullptr;
+            args->get_Uri(&uri);
+            if (!follow_navigation(*s->bridge, false, take_string(uri), s->context->start_url)) args->put_Cancel(TRUE);
+            return S_OK;
+        });
+    view->add_NavigationStarting(navigation, &token);
+    navigation->Release();
+
+    // window.open and target=_blank: never a second web view.
+    auto* new_window = ComHandler<ICoreWebView2NewWindowRequestedEventHandler, ICoreWebView2*,
+                                  ICoreWebView2NewWindowRequestedEventArgs*>::make(
+        IID_ICoreWebView2NewWindowRequestedEventHandler,
+        [s](ICoreWebView2*, ICoreWebView2NewWindowRequestedEventArgs* args) {
+            args->put_Handled(TRUE);
+            LPWSTR uri = nullptr;
+            args->get_Uri(&uri);
+            follow_navigation(*s->bridge, true, take_string(uri), s->context->start_url);
+            return S_OK;
+        });
+    view->add_NewWindowRequested(new_window, &token);
+    new_window->Release();
+
+    // window.close() from the page closes the window, which ends the program.
+    auto* close = ComHandler<ICoreWebView2WindowCloseRequestedEventHandler, ICoreWebView2*, IUnknown*>::make(
+        IID_ICoreWebView2WindowCloseRequestedEventHandler, [s](ICoreWebView2*, IUnknown*) {
+            if (s->window) DestroyWindow(s->window);
+            return S_OK;
+        });
+    view->add_WindowCloseRequested(close, &token);
+    close->Release();
+
+    const std::wstring start = widen(session.context->start_url);
+    view->Navigate(start.c_str());
+}
+
+HRESULT controller_created(Session& session, HRESULT code, ICoreWebView2Controller* controller) {
+    if (!session.window) return S_OK;  // closed meanwhile
+    if (FAILED(code) || !controller) {
+        fail_start(session, "CreateCoreWebView2Controller", FAILED(code) ? code : E_FAIL);
+        return S_OK;
+    }
+    session.controller = ComRef<ICoreWebView2Controller>::borrow(controller);
+    HRESULT got = controller->get_CoreWebView2(session.web_view.put());
+    if (FAILED(got) || !session.web_view) {
+        fail_start(session, "ICoreWebView2Controller::get_CoreWebView2", FAILED(got) ? got : E_FAIL);
+        return S_OK;
+    }
+    fit_web_view(session);
+    controller->put_IsVisible(TRUE);
+    attach_web_view(session);
+    return S_OK;
+}
+
+HRESULT environment_created(Session& session, HRESULT code, ICoreWebView2Environment* environment) {
+    if (!session.window) return S_OK;
+    if (FAILED(code) || !environment) {
+        fail_start(session, "CreateCoreWebView2EnvironmentWithOptions", FAILED(code) ? code : E_FAIL);
+        return S_OK;
+    }
+    session.environment = ComRef<ICoreWebView2Environment>::borrow(environment);
+    Session* s = &session;
+    auto* done = ComHandler<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler, HRESULT,
+                            ICoreWebView2Controller*>::make(IID_ICoreWebView2CreateCoreWebView2ControllerCompletedHandler,
+                                                            [s](HRESULT c, ICoreWebView2Controller* controller) {
+                                                                return controller_created(*s, c, controller);
+                                                            });
+    const HRESULT asked = environment->CreateCoreWebView2Controller(session.window, done);
+    done->Release();
+    if (FAILED(asked)) fail_start(session, "CreateCoreWebView2Controller", asked);
+    return S_OK;
+}
+
+LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    auto* session = reinterpret_cast<Session*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (!session) return DefWindowProcW(window, message, wparam, lparam);
+    switch (message) {
+        case WM_SIZE: fit_web_view(*session); return 0;
+        case WM_MOVE:
+            if (session->controller) session->controller->NotifyParentWindowPositionChanged();
+            return 0;
+        case WM_GETMINMAXINFO: {
+            const SIZE least = outer_size(session->context->window.min_size, GetDpiForWindow(window));
+            auto* limits = reinterpret_cast<MINMAXINFO*>(lparam);
+            limits->ptMinTrackSize = {least.cx, least.cy};
+            return 0;
+        }
+        case WM_DPICHANGED: {
+            // Moved to a monitor of another scale: take the size the system suggests for it.
+            const auto* suggested = reinterpret_cast<const RECT*>(lparam);
+            SetWindowPos(window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                         suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+            return 0;
+        }
+        case WM_DESTROY:
+            if (session->controller) session->controller->Close();
+            session->web_view = {};
+            session->controller = {};
+            session->window = nullptr;
+            PostQuitMessage(0);
+            return 0;
+        default: return DefWindowProcW(window, message, wparam, lparam);
+    }
+}
+
+// The context's 32-bit RGBA icon as a Windows icon (a top-down BGRA bitmap with its alpha).
+HICON make_icon(const Icon& icon) {
+    BITMAPV5HEADER header{};
+    header.bV5Size = sizeof header;
+    header.bV5Width = icon.width;
+    header.bV5Height = -icon.height;
+    header.bV5Planes = 1;
+    header.bV5BitCount = 32;
+    header.bV5Compression = BI_BITFIELDS;
+    header.bV5RedMask = 0x00FF0000;
+    header.bV5GreenMask = 0x0000FF00;
+    header.bV5BlueMask = 0x000000FF;
+    header.bV5AlphaMask = 0xFF000000;
+    void* bits = nullptr;
+    HDC screen = GetDC(nullptr);
+    HBITMAP colour = CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS, &bits, nullptr, 0);
+    ReleaseDC(nullptr, screen);
+    if (!colour) return nullptr;
+    auto* out = static_cast<std::uint8_t*>(bits);
+    for (std::size_t i = 0; i + 3 < icon.rgba.size(); i += 4) {
+        out[i] = icon.rgba[i + 2];
+        out[i + 1] = icon.rgba[i + 1];
+        out[i + 2] = icon.rgba[i];
+        out[i + 3] = icon.rgba[i + 3];
+    }
+    HBITMAP mask = CreateBitmap(icon.width, icon.height, 1, 1, nullptr);
+    ICONINFO info{TRUE, 0, 0, mask, colour};
+    HICON made = CreateIconIndirect(&info);
+    DeleteObject(mask);
+    DeleteObject(colour);
+    return made;
+}
+
+std::optional<std::string> make_window(Session& session) {
+    const WindowSettings& w = session.context->window;
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSEXW type{};
+    type.cbSize = sizeof type;
+    type.style = CS_HREDRAW | CS_VREDRAW;
+    type.lpfnWndProc = window_procedure;
+    type.hInstance = instance;
+    type.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    type.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    type.lpszClassName = kWindowClass;
+    type.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));  // the program's icon resource
+    RegisterClassExW(&type);
+
+    const std::wstring title = widen(w.title);
+    HWND window = CreateWindowExW(0, kWindowClass, title.c_str(), kStyle, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                                  CW_USEDEFAULT, nullptr, nullptr, instance, nullptr);
+    if (!window) return "CreateWindowEx: error " + std::to_string(GetLastError());
+    session.window = window;
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&session));
+
+    session.icon = make_icon(session.context->icon);
+    if (session.icon) {
+        SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(session.icon));
+        SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(session.icon));
+    }
+
+    // The size at the scale of the monitor the window opens on, centred in its work area.
+    const UINT dpi = GetDpiForWindow(window);
+    const SIZE outer = outer_size(w.size, dpi);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    const RECT& work = monitor.rcWork;
+    const int x = w.centred ? work.left + (work.right - work.left - outer.cx) / 2 : work.left;
+    const int y = w.centred ? work.top + (work.bottom - work.top - outer.cy) / 2 : work.top;
+    SetWindowPos(window, nullptr, x, y, outer.cx, outer.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+    if (w.visible) {
+        ShowWindow(window, SW_SHOWNORMAL);
+        if (w.focus) SetForegroundWindow(window);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+Result<void> run_window(const Context& context, const core::Dispatcher& dispatcher, int&, char**&) {
+    // The web view and the shell's link opener need a single-threaded apartment on this thread.
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    if (FAILED(com)) return fail(runtime_failure_error("CoInitializeEx", static_cast<std::uint32_t>(com)));
+    if (!windows::start_task_window()) return fail("cannot create the window's task queue");
+
+    Session session;
+    session.context = &context;
+    session.bridge = std::make_unique<Bridge>(dispatcher, windows::post_to_main, open_in_browser);
+    if (auto failed = make_window(session)) return fail(*failed);
+
+    Session* s = &session;
+    auto loader = windows::load_webview_loader();
+    if (!loader) {
+        fail_start(session, loader.error().step, static_cast<HRESULT>(loader.error().hresult));
+    } else {
+        auto* done = ComHandler<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler, HRESULT,
+                                ICoreWebView2Environment*>::make(IID_ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler,
+                                                                 [s](HRESULT code, ICoreWebView2Environment* environment) {
+                                                                     return environment_created(*s, code, environment);
+                                                                 });
+        const std::wstring profile = user_data_folder(context);
+        const HRESULT asked = (*loader)(nullptr, profile.empty() ? nullptr : profile.c_str(), nullptr, done);
+        done->Release();
+        if (FAILED(asked)) fail_start(session, "CreateCoreWebView2EnvironmentWithOptions", asked);
+    }
+
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    windows::stop_task_window();
+    session.environment = {};
+    if (session.icon) DestroyIcon(session.icon);
+    CoUninitialize();
+    if (session.failure) return fail(*session.failure);
+    return {};
+}
+
+}  // namespace orvane_manager::app
