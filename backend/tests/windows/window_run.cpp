@@ -210,7 +210,8 @@ WindowRun run_window(const WindowOptions& options) {
 
     // The opener runs on its own after the window handed it the address.
     const auto opener_deadline = std::chrono::steady_clock::now() + kOpenerLimit;
-    while (json_lines(read_file(opener)).size() < options.opener_lines && std::chrono::steady_clock::now() < opener_deadline)
+    while (json_lines(read_file(opener)).size() < options.opener_lines &&
+           std::chrono::steady_clock::now() < opener_deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     run.opened = json_lines(read_file(opener));
     run.transcript_text = read_file(transcript);

@@ -16,10 +16,10 @@ namespace orvane_windows_test {
 enum class Loader { StandIn, None, Real };
 
 struct WindowOptions {
-    std::string script;     // one action a line
-    std::string mode;       // ORVANE_WEBVIEW2_MODE, empty for a working runtime
+    std::string script;  // one action a line
+    std::string mode;    // ORVANE_WEBVIEW2_MODE, empty for a working runtime
     Loader loader = Loader::StandIn;
-    bool expect_dialog = false;  // a message box to read and close
+    bool expect_dialog = false;    // a message box to read and close
     std::size_t opener_lines = 0;  // opener records to wait for before the run counts as done
 };
 

@@ -84,14 +84,16 @@ TEST(WindowsWindow, InjectsTheHostScriptAndFiltersItsOriginBeforeTheStartPage) {
     // The script and the filter are in place before the page starts loading.
     EXPECT_LT(run.index_of("add-script"), run.index_of("navigate"));
     EXPECT_LT(run.index_of("add-filter"), run.index_of("navigate"));
-    for (const char* handler : {"WebMessageReceived", "NavigationStarting", "NewWindowRequested", "WebResourceRequested"}) {
+    for (const char* handler :
+         {"WebMessageReceived", "NavigationStarting", "NewWindowRequested", "WebResourceRequested"}) {
         const auto added = run.events("add-handler");
         const auto found = std::ranges::any_of(added, [&](const Json& r) { return r["name"] == handler; });
         const auto at = std::ranges::find_if(run.transcript, [&](const Json& r) {
             return r.value("event", "") == "add-handler" && r["name"] == handler;
         });
         EXPECT_TRUE(found) << handler;
-        if (found) EXPECT_LT(static_cast<std::size_t>(at - run.transcript.begin()), run.index_of("navigate")) << handler;
+        if (found)
+            EXPECT_LT(static_cast<std::size_t>(at - run.transcript.begin()), run.index_of("navigate")) << handler;
     }
     // Its own start page is not cancelled.
     const auto starts = run.events("navigation-starting");
@@ -217,11 +219,12 @@ TEST(WindowsWindow, AnswersOwnOriginMessagesAndIgnoresForeignOnes) {
 }
 
 TEST(WindowsWindow, ForeignAddressesGoToTheBrowserAndThePageNeverLeaves) {
-    const std::string script = "navigate file:///C:/x.txt\n"
-                               "new-window https://example.com/x\n"
-                               "navigate https://example.com/y\n"
-                               "navigate https://orvane.localhost/index.html\n"
-                               "close\n";
+    const std::string script =
+        "navigate file:///C:/x.txt\n"
+        "new-window https://example.com/x\n"
+        "navigate https://example.com/y\n"
+        "navigate https://orvane.localhost/index.html\n"
+        "close\n";
     const auto run = run_script(script, 2);
     expect_clean_run(run);
 

@@ -259,10 +259,8 @@ void resource_requested_record(ResourceRequested* args) {
     Line line;
     line_begin(&line, "response");
     line_wstr(&line, "uri", args->uri);
-    if (args->response)
-        response_record(args->response, &line);
-    else
-        line_bool(&line, "none", TRUE);
+    if (args->response) response_record(args->response, &line);
+    else line_bool(&line, "none", TRUE);
     line_end(&line);
     if (args->done) queue_post(args->done, args->done_argument);
 }

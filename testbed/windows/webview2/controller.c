@@ -163,17 +163,18 @@ static HRESULT STDMETHODCALLTYPE put_external_drop(ICoreWebView2Controller4* sel
     return S_OK;
 }
 
-#define CONTROLLER_EVENT(name)                                                                                        \
-    static HRESULT STDMETHODCALLTYPE add_##name(void* self, IUnknown* handler, EventRegistrationToken* token) {      \
-        return events_add(&of(self)->events, #name, handler, token);                                                   \
-    }                                                                                                                   \
-    static HRESULT STDMETHODCALLTYPE remove_##name(void* self, EventRegistrationToken token) {                       \
-        return events_remove(&of(self)->events, #name, token);                                                         \
+#define CONTROLLER_EVENT(name)                                                                                  \
+    static HRESULT STDMETHODCALLTYPE add_##name(void* self, IUnknown* handler, EventRegistrationToken* token) { \
+        return events_add(&of(self)->events, #name, handler, token);                                            \
+    }                                                                                                           \
+    static HRESULT STDMETHODCALLTYPE remove_##name(void* self, EventRegistrationToken token) {                  \
+        return events_remove(&of(self)->events, #name, token);                                                  \
     }
-#define CONTROLLER_EVENTS(X) X(ZoomFactorChanged) X(MoveFocusRequested) X(GotFocus) X(LostFocus) X(AcceleratorKeyPressed)
+#define CONTROLLER_EVENTS(X) \
+    X(ZoomFactorChanged) X(MoveFocusRequested) X(GotFocus) X(LostFocus) X(AcceleratorKeyPressed)
 CONTROLLER_EVENTS(CONTROLLER_EVENT)
-#define SET_CONTROLLER_EVENT(name)                                                        \
-    vtable[SLOT_INDEX(ICoreWebView2ControllerVtbl, add_##name)] = (void*)add_##name;      \
+#define SET_CONTROLLER_EVENT(name)                                                   \
+    vtable[SLOT_INDEX(ICoreWebView2ControllerVtbl, add_##name)] = (void*)add_##name; \
     vtable[SLOT_INDEX(ICoreWebView2ControllerVtbl, remove_##name)] = (void*)remove_##name;
 
 void controller_init_kind(void) {

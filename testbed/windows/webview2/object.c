@@ -30,10 +30,12 @@ static HRESULT not_implemented(void* self, unsigned slot) {
 
 #define STUB(a, b, c) \
     static HRESULT STDMETHODCALLTYPE stub_##a##b##c(void* self) { return not_implemented(self, a * 100 + b * 10 + c); }
-#define STUB_ROW(X, a, b) X(a, b, 0) X(a, b, 1) X(a, b, 2) X(a, b, 3) X(a, b, 4) X(a, b, 5) X(a, b, 6) X(a, b, 7) X(a, b, 8) X(a, b, 9)
-#define STUB_BLOCK(X, a)                                                                                                 \
-    STUB_ROW(X, a, 0) STUB_ROW(X, a, 1) STUB_ROW(X, a, 2) STUB_ROW(X, a, 3) STUB_ROW(X, a, 4) STUB_ROW(X, a, 5) \
-        STUB_ROW(X, a, 6) STUB_ROW(X, a, 7) STUB_ROW(X, a, 8) STUB_ROW(X, a, 9)
+#define STUB_ROW(X, a, b) \
+    X(a, b, 0) X(a, b, 1) X(a, b, 2) X(a, b, 3) X(a, b, 4) X(a, b, 5) X(a, b, 6) X(a, b, 7) X(a, b, 8) X(a, b, 9)
+#define STUB_BLOCK(X, a)                                                                                        \
+    STUB_ROW(X, a, 0)                                                                                           \
+    STUB_ROW(X, a, 1) STUB_ROW(X, a, 2) STUB_ROW(X, a, 3) STUB_ROW(X, a, 4) STUB_ROW(X, a, 5) STUB_ROW(X, a, 6) \
+        STUB_ROW(X, a, 7) STUB_ROW(X, a, 8) STUB_ROW(X, a, 9)
 STUB_BLOCK(STUB, 0)
 STUB_BLOCK(STUB, 1)
 STUB_BLOCK(STUB, 2)

@@ -121,10 +121,8 @@ void line_begin(Line* line, const char* event) {
 
 void line_str(Line* line, const char* key, const char* utf8) {
     append_key(line, key);
-    if (utf8)
-        append_quoted(line, utf8);
-    else
-        append_text(line, "null");
+    if (utf8) append_quoted(line, utf8);
+    else append_text(line, "null");
 }
 
 void line_wstr(Line* line, const char* key, const wchar_t* text) {
@@ -154,8 +152,9 @@ void line_end(Line* line) {
     settings();
     if (transcript_path) {
         EnterCriticalSection(&write_lock);
-        HANDLE file = CreateFileW(transcript_path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                  NULL, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
+        HANDLE file =
+            CreateFileW(transcript_path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL,
+                        OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
         if (file != INVALID_HANDLE_VALUE) {
             DWORD written = 0;
             WriteFile(file, line->text, (DWORD)line->size, &written, NULL);

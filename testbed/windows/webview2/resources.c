@@ -114,7 +114,8 @@ static HRESULT STDMETHODCALLTYPE iterator_next(ICoreWebView2HttpHeadersCollectio
 static Iterator* iterator_new(const HeaderList* list, const wchar_t* only) {
     Iterator* iterator = object_new(&iterator_kind, sizeof(Iterator));
     for (size_t i = 0; i < list->count; ++i)
-        if (!only || _wcsicmp(list->names[i], only) == 0) header_list_add(&iterator->copy, list->names[i], list->values[i]);
+        if (!only || _wcsicmp(list->names[i], only) == 0)
+            header_list_add(&iterator->copy, list->names[i], list->values[i]);
     return iterator;
 }
 
@@ -133,7 +134,8 @@ static HRESULT contains(Headers* headers, LPCWSTR name, BOOL* has) {
     return S_OK;
 }
 
-static HRESULT STDMETHODCALLTYPE request_get_header(ICoreWebView2HttpRequestHeaders* self, LPCWSTR name, LPWSTR* value) {
+static HRESULT STDMETHODCALLTYPE request_get_header(ICoreWebView2HttpRequestHeaders* self, LPCWSTR name,
+                                                    LPWSTR* value) {
     return get_header((Headers*)self, name, value);
 }
 static HRESULT STDMETHODCALLTYPE request_get_headers(ICoreWebView2HttpRequestHeaders* self, LPCWSTR name,
@@ -145,7 +147,8 @@ static HRESULT STDMETHODCALLTYPE request_get_headers(ICoreWebView2HttpRequestHea
 static HRESULT STDMETHODCALLTYPE request_contains(ICoreWebView2HttpRequestHeaders* self, LPCWSTR name, BOOL* has) {
     return contains((Headers*)self, name, has);
 }
-static HRESULT STDMETHODCALLTYPE request_set_header(ICoreWebView2HttpRequestHeaders* self, LPCWSTR name, LPCWSTR value) {
+static HRESULT STDMETHODCALLTYPE request_set_header(ICoreWebView2HttpRequestHeaders* self, LPCWSTR name,
+                                                    LPCWSTR value) {
     HeaderList* list = ((Headers*)self)->list;
     for (size_t i = 0; name && i < list->count; ++i) {
         if (_wcsicmp(list->names[i], name) == 0) {
@@ -185,7 +188,8 @@ static HRESULT STDMETHODCALLTYPE response_append(ICoreWebView2HttpResponseHeader
 static HRESULT STDMETHODCALLTYPE response_contains(ICoreWebView2HttpResponseHeaders* self, LPCWSTR name, BOOL* has) {
     return contains((Headers*)self, name, has);
 }
-static HRESULT STDMETHODCALLTYPE response_get_header(ICoreWebView2HttpResponseHeaders* self, LPCWSTR name, LPWSTR* value) {
+static HRESULT STDMETHODCALLTYPE response_get_header(ICoreWebView2HttpResponseHeaders* self, LPCWSTR name,
+                                                     LPWSTR* value) {
     return get_header((Headers*)self, name, value);
 }
 static HRESULT STDMETHODCALLTYPE response_get_headers(ICoreWebView2HttpResponseHeaders* self, LPCWSTR name,

@@ -9,8 +9,8 @@
 #include "standin.h"
 
 #define VERSION L"130.0.2849.80"
-#define NO_RUNTIME HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND)             /* 0x80070002 */
-#define CONTROLLER_FAILS HRESULT_FROM_WIN32(ERROR_INVALID_STATE)        /* 0x8007139F */
+#define NO_RUNTIME HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND)      /* 0x80070002 */
+#define CONTROLLER_FAILS HRESULT_FROM_WIN32(ERROR_INVALID_STATE) /* 0x8007139F */
 
 static const Level environment_levels[] = {
     LEVEL(ICoreWebView2Environment),   LEVEL(ICoreWebView2Environment2),  LEVEL(ICoreWebView2Environment3),
@@ -103,7 +103,8 @@ static void complete_environment(void* argument) {
     free(pending);
 }
 
-STDAPI CreateCoreWebView2EnvironmentWithOptions(PCWSTR browser_folder, PCWSTR user_data, ICoreWebView2EnvironmentOptions* options,
+STDAPI CreateCoreWebView2EnvironmentWithOptions(PCWSTR browser_folder, PCWSTR user_data,
+                                                ICoreWebView2EnvironmentOptions* options,
                                                 ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler) {
     Line line;
     line_begin(&line, "environment");

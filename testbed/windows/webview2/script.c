@@ -119,8 +119,8 @@ static void record_window(HWND window) {
     line_bool(&line, "foreground", GetForegroundWindow() == window);
     HWND focus = GetFocus();
     line_bool(&line, "focus", focus == window || IsChild(window, focus));
-    UINT(WINAPI * dpi_for_window)(HWND) =
-        (UINT(WINAPI*)(HWND))(void*)GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow");
+    UINT(WINAPI * dpi_for_window)
+    (HWND) = (UINT(WINAPI*)(HWND))(void*)GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow");
     line_int(&line, "dpi", dpi_for_window ? (long long)dpi_for_window(window) : 96);
     line_end(&line);
 }

@@ -12,19 +12,21 @@ static const Level settings_levels[] = {
 
 /* The yes-or-no settings, with the runtime's default of each. */
 #define FLAGS(X)                                                                                                      \
-    X(ICoreWebView2SettingsVtbl, IsScriptEnabled, TRUE) X(ICoreWebView2SettingsVtbl, IsWebMessageEnabled, TRUE)     \
-    X(ICoreWebView2SettingsVtbl, AreDefaultScriptDialogsEnabled, TRUE)                                              \
-    X(ICoreWebView2SettingsVtbl, IsStatusBarEnabled, TRUE) X(ICoreWebView2SettingsVtbl, AreDevToolsEnabled, TRUE)   \
-    X(ICoreWebView2SettingsVtbl, AreDefaultContextMenusEnabled, TRUE)                                               \
-    X(ICoreWebView2SettingsVtbl, AreHostObjectsAllowed, TRUE) X(ICoreWebView2SettingsVtbl, IsZoomControlEnabled, TRUE) \
-    X(ICoreWebView2SettingsVtbl, IsBuiltInErrorPageEnabled, TRUE)                                                   \
-    X(ICoreWebView2Settings3Vtbl, AreBrowserAcceleratorKeysEnabled, TRUE)                                           \
-    X(ICoreWebView2Settings4Vtbl, IsPasswordAutosaveEnabled, FALSE)                                                 \
-    X(ICoreWebView2Settings4Vtbl, IsGeneralAutofillEnabled, TRUE)                                                   \
-    X(ICoreWebView2Settings5Vtbl, IsPinchZoomEnabled, TRUE)                                                         \
-    X(ICoreWebView2Settings6Vtbl, IsSwipeNavigationEnabled, TRUE)                                                   \
-    X(ICoreWebView2Settings8Vtbl, IsReputationCheckingRequired, TRUE)                                               \
-    X(ICoreWebView2Settings9Vtbl, IsNonClientRegionSupportEnabled, FALSE)
+    X(ICoreWebView2SettingsVtbl, IsScriptEnabled, TRUE)                                                               \
+    X(ICoreWebView2SettingsVtbl, IsWebMessageEnabled, TRUE) X(ICoreWebView2SettingsVtbl,                              \
+                                                              AreDefaultScriptDialogsEnabled, TRUE)                   \
+        X(ICoreWebView2SettingsVtbl, IsStatusBarEnabled, TRUE) X(ICoreWebView2SettingsVtbl, AreDevToolsEnabled, TRUE) \
+            X(ICoreWebView2SettingsVtbl, AreDefaultContextMenusEnabled, TRUE)                                         \
+                X(ICoreWebView2SettingsVtbl, AreHostObjectsAllowed, TRUE)                                             \
+                    X(ICoreWebView2SettingsVtbl, IsZoomControlEnabled, TRUE)                                          \
+                        X(ICoreWebView2SettingsVtbl, IsBuiltInErrorPageEnabled, TRUE)                                 \
+                            X(ICoreWebView2Settings3Vtbl, AreBrowserAcceleratorKeysEnabled, TRUE)                     \
+                                X(ICoreWebView2Settings4Vtbl, IsPasswordAutosaveEnabled, FALSE)                       \
+                                    X(ICoreWebView2Settings4Vtbl, IsGeneralAutofillEnabled, TRUE)                     \
+                                        X(ICoreWebView2Settings5Vtbl, IsPinchZoomEnabled, TRUE)                       \
+                                            X(ICoreWebView2Settings6Vtbl, IsSwipeNavigationEnabled, TRUE) X(          \
+                                                ICoreWebView2Settings8Vtbl, IsReputationCheckingRequired, TRUE)       \
+                                                X(ICoreWebView2Settings9Vtbl, IsNonClientRegionSupportEnabled, FALSE)
 
 #define FLAG_INDEX(Vtbl, name, default_value) FLAG_##name,
 enum { FLAGS(FLAG_INDEX) FLAG_COUNT };
@@ -38,26 +40,27 @@ typedef struct Settings {
 
 static void settings_destroy(void* object) { free(((Settings*)object)->user_agent); }
 
-static Kind settings_kind = {settings_levels, sizeof settings_levels / sizeof settings_levels[0], settings_destroy, NULL};
+static Kind settings_kind = {settings_levels, sizeof settings_levels / sizeof settings_levels[0], settings_destroy,
+                             NULL};
 
 static void record(const char* name, Line* line) {
     line_begin(line, "settings");
     line_str(line, "name", name);
 }
 
-#define FLAG_FUNCTIONS(Vtbl, name, default_value)                                        \
-    static HRESULT STDMETHODCALLTYPE get_##name(void* self, BOOL* value) {              \
-        if (!value) return E_POINTER;                                                    \
-        *value = ((Settings*)self)->flags[FLAG_##name];                                  \
-        return S_OK;                                                                     \
-    }                                                                                    \
-    static HRESULT STDMETHODCALLTYPE put_##name(void* self, BOOL value) {               \
-        ((Settings*)self)->flags[FLAG_##name] = value;                                   \
-        Line line;                                                                       \
-        record(#name, &line);                                                            \
-        line_bool(&line, "value", value);                                                \
-        line_end(&line);                                                                 \
-        return S_OK;                                                                     \
+#define FLAG_FUNCTIONS(Vtbl, name, default_value)                          \
+    static HRESULT STDMETHODCALLTYPE get_##name(void* self, BOOL* value) { \
+        if (!value) return E_POINTER;                                      \
+        *value = ((Settings*)self)->flags[FLAG_##name];                    \
+        return S_OK;                                                       \
+    }                                                                      \
+    static HRESULT STDMETHODCALLTYPE put_##name(void* self, BOOL value) {  \
+        ((Settings*)self)->flags[FLAG_##name] = value;                     \
+        Line line;                                                         \
+        record(#name, &line);                                              \
+        line_bool(&line, "value", value);                                  \
+        line_end(&line);                                                   \
+        return S_OK;                                                       \
     }
 FLAGS(FLAG_FUNCTIONS)
 
@@ -92,7 +95,7 @@ static HRESULT STDMETHODCALLTYPE put_pdf_items(ICoreWebView2Settings7* self, COR
     return S_OK;
 }
 
-#define SET_FLAG(Vtbl, name, default_value)                           \
+#define SET_FLAG(Vtbl, name, default_value)                   \
     vtable[SLOT_INDEX(Vtbl, get_##name)] = (void*)get_##name; \
     vtable[SLOT_INDEX(Vtbl, put_##name)] = (void*)put_##name;
 

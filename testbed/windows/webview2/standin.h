@@ -27,7 +27,7 @@ typedef struct Line {
     size_t size, capacity;
 } Line;
 void line_begin(Line* line, const char* event);
-void line_str(Line* line, const char* key, const char* utf8); /* NULL writes null */
+void line_str(Line* line, const char* key, const char* utf8);     /* NULL writes null */
 void line_wstr(Line* line, const char* key, const wchar_t* text); /* NULL writes null */
 void line_int(Line* line, const char* key, long long value);
 void line_bool(Line* line, const char* key, BOOL value);
@@ -47,7 +47,8 @@ typedef struct Level {
     const IID* iid;
     size_t slots; /* the vtable's length at this level */
 } Level;
-#define LEVEL(I) {#I, &IID_##I, sizeof(I##Vtbl) / sizeof(void*)}
+#define LEVEL(I) \
+    { #I, &IID_##I, sizeof(I##Vtbl) / sizeof(void*) }
 
 typedef struct Kind {
     const Level* levels; /* each extends the one before */
@@ -142,7 +143,7 @@ struct WebView {
     struct Filter {
         wchar_t* pattern;
         COREWEBVIEW2_WEB_RESOURCE_CONTEXT context;
-    }* filters;
+    } * filters;
     size_t filter_count, filter_capacity;
     unsigned next_script_id;
     UINT64 next_navigation_id;

@@ -239,27 +239,29 @@ static HRESULT STDMETHODCALLTYPE get_environment(ICoreWebView2_2* self, ICoreWeb
     return S_OK;
 }
 
-#define WEB_VIEW_EVENT(name)                                                                                      \
-    static HRESULT STDMETHODCALLTYPE add_##name(void* self, IUnknown* handler, EventRegistrationToken* token) {  \
-        HRESULT state = usable(of(self), "add_" #name);                                                            \
-        return FAILED(state) ? state : events_add(&of(self)->events, #name, handler, token);                       \
-    }                                                                                                               \
-    static HRESULT STDMETHODCALLTYPE remove_##name(void* self, EventRegistrationToken token) {                   \
-        return events_remove(&of(self)->events, #name, token);                                                     \
+#define WEB_VIEW_EVENT(name)                                                                                    \
+    static HRESULT STDMETHODCALLTYPE add_##name(void* self, IUnknown* handler, EventRegistrationToken* token) { \
+        HRESULT state = usable(of(self), "add_" #name);                                                         \
+        return FAILED(state) ? state : events_add(&of(self)->events, #name, handler, token);                    \
+    }                                                                                                           \
+    static HRESULT STDMETHODCALLTYPE remove_##name(void* self, EventRegistrationToken token) {                  \
+        return events_remove(&of(self)->events, #name, token);                                                  \
     }
-#define WEB_VIEW_EVENTS(X)                                                                                           \
-    X(NavigationStarting) X(ContentLoading) X(SourceChanged) X(HistoryChanged) X(NavigationCompleted)                \
-    X(FrameNavigationStarting) X(FrameNavigationCompleted) X(ScriptDialogOpening) X(PermissionRequested)             \
-    X(ProcessFailed) X(WebMessageReceived) X(NewWindowRequested) X(DocumentTitleChanged)                             \
-    X(ContainsFullScreenElementChanged) X(WebResourceRequested) X(WindowCloseRequested)                              \
-    X(WebResourceResponseReceived) X(DOMContentLoaded) X(FrameCreated) X(DownloadStarting)                           \
-    X(ClientCertificateRequested) X(IsMutedChanged) X(IsDocumentPlayingAudioChanged)                                 \
-    X(IsDefaultDownloadDialogOpenChanged) X(BasicAuthenticationRequested) X(ContextMenuRequested)                    \
-    X(StatusBarTextChanged) X(ServerCertificateErrorDetected) X(FaviconChanged) X(LaunchingExternalUriScheme)        \
-    X(NotificationReceived) X(SaveAsUIShowing) X(SaveFileSecurityCheckStarting) X(ScreenCaptureStarting)
+#define WEB_VIEW_EVENTS(X)                                                                                          \
+    X(NavigationStarting)                                                                                           \
+    X(ContentLoading) X(SourceChanged) X(HistoryChanged) X(NavigationCompleted) X(FrameNavigationStarting)          \
+        X(FrameNavigationCompleted) X(ScriptDialogOpening) X(PermissionRequested) X(ProcessFailed)                  \
+            X(WebMessageReceived) X(NewWindowRequested) X(DocumentTitleChanged) X(ContainsFullScreenElementChanged) \
+                X(WebResourceRequested) X(WindowCloseRequested) X(WebResourceResponseReceived) X(DOMContentLoaded)  \
+                    X(FrameCreated) X(DownloadStarting) X(ClientCertificateRequested) X(IsMutedChanged)             \
+                        X(IsDocumentPlayingAudioChanged) X(IsDefaultDownloadDialogOpenChanged)                      \
+                            X(BasicAuthenticationRequested) X(ContextMenuRequested) X(StatusBarTextChanged)         \
+                                X(ServerCertificateErrorDetected) X(FaviconChanged) X(LaunchingExternalUriScheme)   \
+                                    X(NotificationReceived) X(SaveAsUIShowing) X(SaveFileSecurityCheckStarting)     \
+                                        X(ScreenCaptureStarting)
 WEB_VIEW_EVENTS(WEB_VIEW_EVENT)
-#define SET_WEB_VIEW_EVENT(name)                                                   \
-    vtable[SLOT_INDEX(ICoreWebView2_28Vtbl, add_##name)] = (void*)add_##name;      \
+#define SET_WEB_VIEW_EVENT(name)                                              \
+    vtable[SLOT_INDEX(ICoreWebView2_28Vtbl, add_##name)] = (void*)add_##name; \
     vtable[SLOT_INDEX(ICoreWebView2_28Vtbl, remove_##name)] = (void*)remove_##name;
 
 void web_view_init_kind(void) {
