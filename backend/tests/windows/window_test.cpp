@@ -92,8 +92,9 @@ TEST(WindowsWindow, InjectsTheHostScriptAndFiltersItsOriginBeforeTheStartPage) {
             return r.value("event", "") == "add-handler" && r["name"] == handler;
         });
         EXPECT_TRUE(found) << handler;
-        if (found)
+        if (found) {
             EXPECT_LT(static_cast<std::size_t>(at - run.transcript.begin()), run.index_of("navigate")) << handler;
+        }
     }
     // Its own start page is not cancelled.
     const auto starts = run.events("navigation-starting");
