@@ -24,8 +24,20 @@ export WINEPREFIX="$build_dir/wine-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="msco
 unset DISPLAY WAYLAND_DISPLAY
 rm -rf "$WINEPREFIX"
 mkdir -p "$WINEPREFIX"
-wineserver --persistent=60  # one server for the whole run, not one per test program
 wineboot --init >/dev/null 2>&1
+# Windows without a display: Wine's null graphics driver, read when the server and desktop
+# start, so it is written first and the server started afresh.
+wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
+# The user's browser is the stand-in opener: the handler of http, https and mailto addresses.
+# Wine 8 reads these handlers from HKLM only (HKCU\Software\Classes is ignored), and its own
+# default there, winebrowser, would hand the address to the host's desktop opener.
+opener="Z:$(echo "$build_dir/bin/opener.exe" | tr / '\\')"
+for scheme in http https mailto; do
+  wine reg add "HKLM\\Software\\Classes\\$scheme\\shell\\open\\command" /ve /d "\"$opener\" \"%1\"" /f >/dev/null 2>&1
+done
+wineserver -k || true
+wineserver -w
+wineserver --persistent=60  # one server for the whole run, not one per test program
 status=0
 # A test that fails is run once more: under Wine a new process can die before it has started
 # ("os error 1359", the loader's own failure, seen about once in several thousand starts),

@@ -1,0 +1,383 @@
+/* The web view: navigation, injected scripts, resource filters, messages both ways and event
+ * registrations. It renders nothing: the events a page would cause are raised by the script.
+ * Like the runtime it answers RPC_E_WRONG_THREAD to calls from any thread but the UI thread. */
+#include <stdlib.h>
+#include <wchar.h>
+
+#include "standin.h"
+
+#define CLOSED HRESULT_FROM_WIN32(ERROR_INVALID_STATE)
+
+static const Level web_view_levels[] = {
+    LEVEL(ICoreWebView2),    LEVEL(ICoreWebView2_2),  LEVEL(ICoreWebView2_3),  LEVEL(ICoreWebView2_4),
+    LEVEL(ICoreWebView2_5),  LEVEL(ICoreWebView2_6),  LEVEL(ICoreWebView2_7),  LEVEL(ICoreWebView2_8),
+    LEVEL(ICoreWebView2_9),  LEVEL(ICoreWebView2_10), LEVEL(ICoreWebView2_11), LEVEL(ICoreWebView2_12),
+    LEVEL(ICoreWebView2_13), LEVEL(ICoreWebView2_14), LEVEL(ICoreWebView2_15), LEVEL(ICoreWebView2_16),
+    LEVEL(ICoreWebView2_17), LEVEL(ICoreWebView2_18), LEVEL(ICoreWebView2_19), LEVEL(ICoreWebView2_20),
+    LEVEL(ICoreWebView2_21), LEVEL(ICoreWebView2_22), LEVEL(ICoreWebView2_23), LEVEL(ICoreWebView2_24),
+    LEVEL(ICoreWebView2_25), LEVEL(ICoreWebView2_26), LEVEL(ICoreWebView2_27), LEVEL(ICoreWebView2_28),
+};
+
+static void web_view_destroy(void* object) {
+    WebView* web_view = object;
+    events_clear(&web_view->events);
+    for (size_t i = 0; i < web_view->filter_count; ++i) free(web_view->filters[i].pattern);
+    free(web_view->filters);
+    free(web_view->source);
+    release_if(web_view->settings);
+    if (web_view->environment) object_release(web_view->environment);
+}
+
+static Kind web_view_kind = {web_view_levels, sizeof web_view_levels / sizeof web_view_levels[0], web_view_destroy,
+                             NULL};
+
+static WebView* of(void* self) { return self; }
+
+/* The runtime's own checks before a call does anything. */
+static HRESULT usable(WebView* web_view, const char* method) {
+    if (!on_ui_thread()) {
+        Line line;
+        line_begin(&line, "wrong-thread");
+        line_str(&line, "method", method);
+        line_end(&line);
+        return RPC_E_WRONG_THREAD;
+    }
+    if (web_view->controller && web_view->controller->closed) return CLOSED;
+    return S_OK;
+}
+
+static HRESULT STDMETHODCALLTYPE get_settings(ICoreWebView2* self, ICoreWebView2Settings** settings) {
+    if (!settings) return E_POINTER;
+    object_add_ref(of(self)->settings);
+    *settings = of(self)->settings;
+    return S_OK;
+}
+
+static HRESULT STDMETHODCALLTYPE get_source(ICoreWebView2* self, LPWSTR* uri) {
+    return task_string(of(self)->source ? of(self)->source : L"about:blank", uri);
+}
+
+typedef struct PendingNavigation {
+    WebView* web_view;
+    wchar_t* uri;
+} PendingNavigation;
+
+static void start_navigation(void* argument) {
+    PendingNavigation* pending = argument;
+    web_view_navigation(pending->web_view, pending->uri, FALSE);
+    object_release(pending->web_view);
+    free(pending->uri);
+    free(pending);
+}
+
+static HRESULT STDMETHODCALLTYPE navigate(ICoreWebView2* self, LPCWSTR uri) {
+    HRESULT state = usable(of(self), "Navigate");
+    if (FAILED(state)) return state;
+    if (!uri) return E_INVALIDARG;
+    Line line;
+    line_begin(&line, "navigate");
+    line_wstr(&line, "uri", uri);
+    line_end(&line);
+    /* The runtime raises NavigationStarting for its own navigations too, later. */
+    PendingNavigation* pending = malloc(sizeof *pending);
+    pending->web_view = of(self);
+    object_add_ref(pending->web_view);
+    pending->uri = wide_copy(uri);
+    queue_post(start_navigation, pending);
+    return S_OK;
+}
+
+static HRESULT STDMETHODCALLTYPE navigate_to_string(ICoreWebView2* self, LPCWSTR html) {
+    HRESULT state = usable(of(self), "NavigateToString");
+    if (FAILED(state)) return state;
+    Line line;
+    line_begin(&line, "navigate-to-string");
+    line_wstr(&line, "html", html);
+    line_end(&line);
+    return S_OK;
+}
+
+typedef struct PendingScript {
+    void* handler;
+    HRESULT result;
+    wchar_t* value;
+} PendingScript;
+
+static void complete_script(void* argument) {
+    PendingScript* pending = argument;
+    invoke_completed(pending->handler, pending->result, pending->value);
+    IUnknown_Release((IUnknown*)pending->handler);
+    free(pending->value);
+    free(pending);
+}
+
+static void post_completed(void* handler, HRESULT result, const wchar_t* value) {
+    if (!handler) return;
+    PendingScript* pending = malloc(sizeof *pending);
+    pending->handler = handler;
+    IUnknown_AddRef((IUnknown*)handler);
+    pending->result = result;
+    pending->value = wide_copy(value);
+    queue_post(complete_script, pending);
+}
+
+static HRESULT STDMETHODCALLTYPE add_script(ICoreWebView2* self, LPCWSTR script,
+                                            ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler* handler) {
+    HRESULT state = usable(of(self), "AddScriptToExecuteOnDocumentCreated");
+    if (FAILED(state)) return state;
+    if (!script) return E_INVALIDARG;
+    unsigned id = ++of(self)->next_script_id;
+    Line line;
+    line_begin(&line, "add-script");
+    line_int(&line, "id", id);
+    line_wstr(&line, "script", script);
+    line_end(&line);
+    wchar_t text[32];
+    _snwprintf(text, 32, L"%u", id);
+    post_completed(handler, S_OK, text);
+    return S_OK;
+}
+
+static HRESULT STDMETHODCALLTYPE remove_script(ICoreWebView2* self, LPCWSTR id) {
+    (void)self;
+    Line line;
+    line_begin(&line, "remove-script");
+    line_wstr(&line, "id", id);
+    line_end(&line);
+    return S_OK;
+}
+
+static HRESULT STDMETHODCALLTYPE execute_script(ICoreWebView2* self, LPCWSTR script,
+                                                ICoreWebView2ExecuteScriptCompletedHandler* handler) {
+    HRESULT state = usable(of(self), "ExecuteScript");
+    if (FAILED(state)) return state;
+    Line line;
+    line_begin(&line, "execute-script");
+    line_wstr(&line, "script", script);
+    line_end(&line);
+    post_completed(handler, S_OK, L"null"); /* no page runs here */
+    return S_OK;
+}
+
+static HRESULT post(WebView* web_view, const char* method, const char* kind, LPCWSTR text) {
+    HRESULT state = usable(web_view, method);
+    if (FAILED(state)) return state;
+    if (!text) return E_INVALIDARG;
+    ++web_view->posts;
+    Line line;
+    line_begin(&line, "post");
+    line_str(&line, "kind", kind);
+    line_wstr(&line, "text", text);
+    line_end(&line);
+    return S_OK;
+}
+
+static HRESULT STDMETHODCALLTYPE post_json(ICoreWebView2* self, LPCWSTR json) {
+    return post(of(self), "PostWebMessageAsJson", "json", json);
+}
+
+static HRESULT STDMETHODCALLTYPE post_string(ICoreWebView2* self, LPCWSTR text) {
+    return post(of(self), "PostWebMessageAsString", "string", text);
+}
+
+static HRESULT STDMETHODCALLTYPE add_filter(ICoreWebView2* self, LPCWSTR pattern,
+                                            COREWEBVIEW2_WEB_RESOURCE_CONTEXT context) {
+    WebView* web_view = of(self);
+    HRESULT state = usable(web_view, "AddWebResourceRequestedFilter");
+    if (FAILED(state)) return state;
+    if (!pattern) return E_INVALIDARG;
+    if (web_view->filter_count == web_view->filter_capacity) {
+        web_view->filter_capacity = web_view->filter_capacity ? web_view->filter_capacity * 2 : 4;
+        web_view->filters = realloc(web_view->filters, web_view->filter_capacity * sizeof *web_view->filters);
+    }
+    web_view->filters[web_view->filter_count].pattern = wide_copy(pattern);
+    web_view->filters[web_view->filter_count++].context = context;
+    Line line;
+    line_begin(&line, "add-filter");
+    line_wstr(&line, "uri", pattern);
+    line_int(&line, "context", context);
+    line_end(&line);
+    return S_OK;
+}
+
+static HRESULT STDMETHODCALLTYPE remove_filter(ICoreWebView2* self, LPCWSTR pattern,
+                                               COREWEBVIEW2_WEB_RESOURCE_CONTEXT context) {
+    WebView* web_view = of(self);
+    for (size_t i = 0; pattern && i < web_view->filter_count; ++i) {
+        if (wcscmp(web_view->filters[i].pattern, pattern) == 0 && web_view->filters[i].context == context) {
+            free(web_view->filters[i].pattern);
+            web_view->filters[i] = web_view->filters[--web_view->filter_count];
+            return S_OK;
+        }
+    }
+    return E_INVALIDARG;
+}
+
+static HRESULT STDMETHODCALLTYPE get_process_id(ICoreWebView2* self, UINT32* pid) {
+    (void)self;
+    if (!pid) return E_POINTER;
+    *pid = GetCurrentProcessId();
+    return S_OK;
+}
+
+static HRESULT STDMETHODCALLTYPE get_false(ICoreWebView2* self, BOOL* value) {
+    (void)self;
+    if (!value) return E_POINTER;
+    *value = FALSE;
+    return S_OK;
+}
+
+static HRESULT STDMETHODCALLTYPE get_title(ICoreWebView2* self, LPWSTR* title) {
+    (void)self;
+    return task_string(L"", title);
+}
+
+static HRESULT STDMETHODCALLTYPE get_environment(ICoreWebView2_2* self, ICoreWebView2Environment** environment) {
+    if (!environment) return E_POINTER;
+    object_add_ref(of(self)->environment);
+    *environment = (ICoreWebView2Environment*)of(self)->environment;
+    return S_OK;
+}
+
+#define WEB_VIEW_EVENT(name)                                                                                    \
+    static HRESULT STDMETHODCALLTYPE add_##name(void* self, IUnknown* handler, EventRegistrationToken* token) { \
+        HRESULT state = usable(of(self), "add_" #name);                                                         \
+        return FAILED(state) ? state : events_add(&of(self)->events, #name, handler, token);                    \
+    }                                                                                                           \
+    static HRESULT STDMETHODCALLTYPE remove_##name(void* self, EventRegistrationToken token) {                  \
+        return events_remove(&of(self)->events, #name, token);                                                  \
+    }
+#define WEB_VIEW_EVENTS(X)                                                                                          \
+    X(NavigationStarting)                                                                                           \
+    X(ContentLoading) X(SourceChanged) X(HistoryChanged) X(NavigationCompleted) X(FrameNavigationStarting)          \
+        X(FrameNavigationCompleted) X(ScriptDialogOpening) X(PermissionRequested) X(ProcessFailed)                  \
+            X(WebMessageReceived) X(NewWindowRequested) X(DocumentTitleChanged) X(ContainsFullScreenElementChanged) \
+                X(WebResourceRequested) X(WindowCloseRequested) X(WebResourceResponseReceived) X(DOMContentLoaded)  \
+                    X(FrameCreated) X(DownloadStarting) X(ClientCertificateRequested) X(IsMutedChanged)             \
+                        X(IsDocumentPlayingAudioChanged) X(IsDefaultDownloadDialogOpenChanged)                      \
+                            X(BasicAuthenticationRequested) X(ContextMenuRequested) X(StatusBarTextChanged)         \
+                                X(ServerCertificateErrorDetected) X(FaviconChanged) X(LaunchingExternalUriScheme)   \
+                                    X(NotificationReceived) X(SaveAsUIShowing) X(SaveFileSecurityCheckStarting)     \
+                                        X(ScreenCaptureStarting)
+WEB_VIEW_EVENTS(WEB_VIEW_EVENT)
+#define SET_WEB_VIEW_EVENT(name)                                              \
+    vtable[SLOT_INDEX(ICoreWebView2_28Vtbl, add_##name)] = (void*)add_##name; \
+    vtable[SLOT_INDEX(ICoreWebView2_28Vtbl, remove_##name)] = (void*)remove_##name;
+
+void web_view_init_kind(void) {
+    void** vtable = kind_vtable(&web_view_kind);
+    SET_SLOT(vtable, ICoreWebView2Vtbl, get_Settings, get_settings);
+    SET_SLOT(vtable, ICoreWebView2Vtbl, get_Source, get_source);
+    SET_SLOT(vtable, ICoreWebView2Vtbl, Navigate, navigate);
+    SET_SLOT(vtable, ICoreWebView2Vtbl, NavigateToString, navigate_to_string);
+    SET_SLOT(vtable, ICoreWebView2Vtbl, AddScriptToExecuteOnDocumentCreated, add_script);
+    SET_SLOT(vtable, ICoreWebView2Vtbl, RemoveScriptToExecuteOnDocumentCreated, remove_script);
+    SET_SLOT(vtable, ICoreWebView2Vtbl, ExecuteScript, execute_script);
+    SET_SLOT(vtable, ICoreWebView2Vtbl, PostWebMessageAsJson, post_json);
+    SET_SLOT(vtable, ICoreWebView2Vtbl, PostWebMessageAsString, post_string);
+    SET_SLOT(vtable, ICoreWebView2Vtbl, AddWebResourceRequestedFilter, add_filter);
+    SET_SLOT(vtable, ICoreWebView2Vtbl, RemoveWebResourceRequestedFilter, remove_filter);
+    SET_SLOT(vtable, ICoreWebView2Vtbl, get_BrowserProcessId, get_process_id);
+    SET_SLOT(vtable, ICoreWebView2Vtbl, get_CanGoBack, get_false);
+    SET_SLOT(vtable, ICoreWebView2Vtbl, get_CanGoForward, get_false);
+    SET_SLOT(vtable, ICoreWebView2Vtbl, get_ContainsFullScreenElement, get_false);
+    SET_SLOT(vtable, ICoreWebView2Vtbl, get_DocumentTitle, get_title);
+    SET_SLOT(vtable, ICoreWebView2_2Vtbl, get_Environment, get_environment);
+    WEB_VIEW_EVENTS(SET_WEB_VIEW_EVENT)
+}
+
+WebView* web_view_new(Environment* environment, Controller* controller) {
+    WebView* web_view = object_new(&web_view_kind, sizeof(WebView));
+    web_view->environment = environment;
+    object_add_ref(environment);
+    web_view->controller = controller;
+    web_view->settings = settings_new();
+    return web_view;
+}
+
+void web_view_navigation(WebView* web_view, const wchar_t* uri, BOOL user_initiated) {
+    NavigationStarting* args = navigation_starting_new(uri, user_initiated, ++web_view->next_navigation_id);
+    events_raise(&web_view->events, "NavigationStarting", web_view, args);
+    Line line;
+    line_begin(&line, "navigation-starting");
+    line_wstr(&line, "uri", uri);
+    line_bool(&line, "user_initiated", user_initiated);
+    line_bool(&line, "cancel", args->cancel);
+    line_end(&line);
+    if (!args->cancel) {
+        free(web_view->source);
+        web_view->source = wide_copy(uri);
+    }
+    object_release(args);
+}
+
+void web_view_new_window(WebView* web_view, const wchar_t* uri) {
+    NewWindowRequested* args = new_window_requested_new(uri);
+    events_raise(&web_view->events, "NewWindowRequested", web_view, args);
+    Line line;
+    line_begin(&line, "new-window");
+    line_wstr(&line, "uri", uri);
+    line_bool(&line, "handled", args->handled);
+    line_bool(&line, "new_window", args->new_window != NULL);
+    line_end(&line);
+    object_release(args);
+}
+
+void web_view_message(WebView* web_view, const wchar_t* source, const wchar_t* text) {
+    Line line;
+    line_begin(&line, "message");
+    line_wstr(&line, "source", source);
+    line_wstr(&line, "text", text);
+    line_end(&line);
+    MessageReceived* args = message_received_new(source, text);
+    events_raise(&web_view->events, "WebMessageReceived", web_view, args);
+    object_release(args);
+}
+
+/* The runtime's filter patterns: '*' stands for any run of characters, the rest is literal. */
+static BOOL matches(const wchar_t* pattern, const wchar_t* text) {
+    if (*pattern == L'\0') return *text == L'\0';
+    if (*pattern == L'*') return matches(pattern + 1, text) || (*text && matches(pattern, text + 1));
+    return *text == *pattern && matches(pattern + 1, text + 1);
+}
+
+/* What would load the address: the page itself, its script, its style sheet, an image. */
+static COREWEBVIEW2_WEB_RESOURCE_CONTEXT context_of(const wchar_t* uri) {
+    const wchar_t* dot = wcsrchr(uri, L'.');
+    const wchar_t* slash = wcsrchr(uri, L'/');
+    if (!dot || (slash && dot < slash)) return COREWEBVIEW2_WEB_RESOURCE_CONTEXT_DOCUMENT;
+    if (wcscmp(dot, L".html") == 0) return COREWEBVIEW2_WEB_RESOURCE_CONTEXT_DOCUMENT;
+    if (wcscmp(dot, L".js") == 0) return COREWEBVIEW2_WEB_RESOURCE_CONTEXT_SCRIPT;
+    if (wcscmp(dot, L".css") == 0) return COREWEBVIEW2_WEB_RESOURCE_CONTEXT_STYLESHEET;
+    if (wcscmp(dot, L".svg") == 0 || wcscmp(dot, L".png") == 0 || wcscmp(dot, L".ico") == 0)
+        return COREWEBVIEW2_WEB_RESOURCE_CONTEXT_IMAGE;
+    return COREWEBVIEW2_WEB_RESOURCE_CONTEXT_OTHER;
+}
+
+void web_view_request(WebView* web_view, const wchar_t* uri, Task done, void* argument) {
+    COREWEBVIEW2_WEB_RESOURCE_CONTEXT context = context_of(uri);
+    BOOL filtered = FALSE;
+    for (size_t i = 0; !filtered && i < web_view->filter_count; ++i) {
+        const COREWEBVIEW2_WEB_RESOURCE_CONTEXT wanted = web_view->filters[i].context;
+        filtered = (wanted == COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL || wanted == context) &&
+                   matches(web_view->filters[i].pattern, uri);
+    }
+    if (!filtered) {
+        Line line;
+        line_begin(&line, "request-unfiltered");
+        line_wstr(&line, "uri", uri);
+        line_end(&line);
+        queue_post(done, argument);
+        return;
+    }
+    ResourceRequested* args = resource_requested_new(uri, context);
+    args->done = done;
+    args->done_argument = argument;
+    events_raise(&web_view->events, "WebResourceRequested", web_view, args);
+    if (!args->deferred) {
+        /* Without a deferral the answer is read as the handler returns. */
+        args->completed = TRUE;
+        resource_requested_record(args);
+    }
+    object_release(args);
+}
