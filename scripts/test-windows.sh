@@ -28,6 +28,9 @@ wineboot --init >/dev/null 2>&1
 # Windows without a display: Wine's null graphics driver, read when the server and desktop
 # start, so it is written first and the server started afresh.
 wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
+# Its one screen is 1024 by 768; at 72 dpi (three quarters of the usual scale) the window's
+# 1200 by 800 logical pixels are 900 by 600 and fit, and its sizes are checked scaled.
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 72 /f >/dev/null 2>&1
 # The user's browser is the stand-in opener: the handler of http, https and mailto addresses.
 # Wine 8 reads these handlers from HKLM only (HKCU\Software\Classes is ignored), and its own
 # default there, winebrowser, would hand the address to the host's desktop opener.

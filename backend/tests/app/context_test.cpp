@@ -10,6 +10,7 @@
 #include "app/context.hpp"
 #include "app/context_thread.hpp"
 #include "app/navigation.hpp"
+#include "app/window_placement.hpp"
 #include "app/window_icon.hpp"
 
 namespace {
@@ -106,6 +107,25 @@ TEST(Context, AssetPathOfAnOwnAddress) {
         {"http://orvane.localhost/index.html", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(asset_path_of(c.url, start), c.path) << c.url;
+}
+
+TEST(WindowPlacement, CentredAndNeverAboveOrLeftOfTheWorkArea) {
+    const struct {
+        ScreenRect work;
+        Size outer;
+        int x, y;
+    } cases[] = {
+        {{0, 0, 1920, 1040}, {1216, 839}, 352, 100},
+        {{1920, 0, 3840, 1080}, {1216, 839}, 2272, 120},  // a second monitor on the right
+        {{0, 40, 1920, 1080}, {1216, 839}, 352, 140},     // a taskbar at the top
+        {{0, 0, 1024, 728}, {1216, 839}, 0, 0},           // larger than the screen: the title bar stays on it
+        {{-1280, 0, 0, 1024}, {1400, 600}, -1280, 212},
+    };
+    for (const auto& c : cases) {
+        const ScreenPoint at = centred_origin(c.work, c.outer);
+        EXPECT_EQ(at.x, c.x) << c.work.left << "," << c.work.top;
+        EXPECT_EQ(at.y, c.y) << c.work.left << "," << c.work.top;
+    }
 }
 
 TEST(Context, HostScriptPattern) {

@@ -26,8 +26,8 @@ TEST(PostedMessage, EnvelopeInAndOut) {
     EXPECT_EQ(encode_posted_reply(posted->id, R"({"ok":"好"})"), R"({"id":7,"reply":"{\"ok\":\"好\"}"})");
     EXPECT_EQ(encode_posted_reply(Json("a"), ""), R"({"id":"a","reply":""})");
 
-    for (const char* bad : {"", "[]", "null", R"({"message":"x"})", R"({"id":null,"message":"x"})",
-                            R"({"id":1})", R"({"id":1,"message":{}})", "{\"id\":1,"})
+    for (const char* bad : {"", "[]", "null", R"({"message":"x"})", R"({"id":null,"message":"x"})", R"({"id":1})",
+                            R"({"id":1,"message":{}})", "{\"id\":1,"})
         EXPECT_FALSE(parse_posted_message(bad)) << bad;
 }
 
@@ -54,7 +54,8 @@ window.chrome = { webview: {
   addEventListener: (type, f) => { if (type === "message") listeners.push(f); },
 } };
 const deliver = (data) => listeners.forEach((f) => f({ data }));
-)JS" + host_script(webview2_transport()) + R"JS(
+)JS" + host_script(webview2_transport()) +
+                                R"JS(
 const host = window.__ORVANE_HOST__;
 const first = host.invoke("check_environment");
 const second = host.invoke("get_config", { a: 1 });
@@ -72,7 +73,8 @@ Promise.allSettled([first, second, opened]).then((r) => {
   console.log(JSON.stringify(r.map((x) => x.status === "fulfilled" ? x.value ?? null : "rejected:" + x.reason)));
 });
 )JS";
-    const auto file = std::filesystem::temp_directory_path() / ("orvane-webview2-host-" + std::to_string(getpid()) + ".js");
+    const auto file =
+        std::filesystem::temp_directory_path() / ("orvane-webview2-host-" + std::to_string(getpid()) + ".js");
     std::ofstream(file) << program;
     auto ran = platform::run_child("node", {file.string()});
     std::filesystem::remove(file);

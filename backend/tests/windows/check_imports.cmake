@@ -1,14 +1,18 @@
-# cmake -DOBJDUMP=... -DPROGRAM=orvane-manager.exe -P check_imports.cmake: fails unless every
-# DLL the program imports is one of Windows' own (the MinGW runtime is linked in, and the
-# WebView2 loader is loaded at run time, so neither may appear).
-set(allowed
-    kernel32.dll user32.dll gdi32.dll ole32.dll oleaut32.dll shell32.dll shlwapi.dll advapi32.dll
-    ws2_32.dll crypt32.dll bcrypt.dll secur32.dll msvcrt.dll comctl32.dll shcore.dll version.dll
-    iphlpapi.dll normaliz.dll wldap32.dll rpcrt4.dll)
-execute_process(COMMAND ${OBJDUMP} -p ${PROGRAM} OUTPUT_VARIABLE dump RESULT_VARIABLE status)
+# cmake -DOBJDUMP=... -DPACKAGE=<folder> -P check_imports.cmake: fails unless every DLL that the
+# folder's orvane-manager.exe imports is one of Windows' own or a file of that folder. The MinGW
+# runtime is linked in; the WebView2 loader is loaded at run time, so it is not imported at all.
+cmake_policy(VERSION 3.25)
+# What it imports today, all part of Windows.
+set(windows_own
+    advapi32.dll bcrypt.dll crypt32.dll gdi32.dll kernel32.dll msvcrt.dll ole32.dll shell32.dll shlwapi.dll
+    user32.dll ws2_32.dll)
+set(program ${PACKAGE}/orvane-manager.exe)
+execute_process(COMMAND ${OBJDUMP} -p ${program} OUTPUT_VARIABLE dump RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
-  message(FATAL_ERROR "${OBJDUMP} -p ${PROGRAM} failed")
+  message(FATAL_ERROR "${OBJDUMP} -p ${program} failed")
 endif()
+file(GLOB shipped RELATIVE ${PACKAGE} ${PACKAGE}/*)
+string(TOLOWER "${shipped}" shipped)
 string(REGEX MATCHALL "DLL Name: [^\n]+" lines "${dump}")
 set(imported "")
 set(foreign "")
@@ -17,11 +21,17 @@ foreach(line IN LISTS lines)
   string(STRIP "${name}" name)
   string(TOLOWER "${name}" name)
   list(APPEND imported ${name})
-  if(NOT name IN_LIST allowed)
+  if(NOT name IN_LIST windows_own AND NOT name IN_LIST shipped)
     list(APPEND foreign ${name})
   endif()
 endforeach()
 message(STATUS "imports: ${imported}")
+if(NOT imported)
+  message(FATAL_ERROR "no imports read from ${program}")
+endif()
+if("webview2loader.dll" IN_LIST imported)
+  message(FATAL_ERROR "WebView2Loader.dll is imported; it must be loaded at run time, to tell the user when it is missing")
+endif()
 if(foreign)
-  message(FATAL_ERROR "not one of Windows' own DLLs: ${foreign}")
+  message(FATAL_ERROR "neither Windows' own nor in ${PACKAGE}: ${foreign}")
 endif()

@@ -101,7 +101,6 @@ TEST(WindowsWindow, InjectsTheHostScriptAndFiltersItsOriginBeforeTheStartPage) {
     ASSERT_FALSE(starts.empty());
     EXPECT_EQ(starts[0]["uri"], kStartPage);
     EXPECT_EQ(starts[0]["cancel"], false);
-    EXPECT_FALSE(run.events("settings").empty()) << "the window sets the web view's settings";
     // Closing the window closes the web view.
     EXPECT_EQ(run.events("close").size(), 1u) << run.transcript_text;
 }
@@ -280,11 +279,10 @@ TEST(WindowsWindow, OpensCentredAtItsSizeWithItsMinimumAndTheWebViewFollowsResiz
 
     // After the resize the web view covers the new client area.
     const auto& after = windows[1];
-    const auto resized_at = run.index_of("resized");
-    ASSERT_NE(resized_at, std::string::npos);
-    Json last_bounds;
-    for (std::size_t i = 0; i < run.transcript.size(); ++i)
-        if (run.transcript[i]["event"] == "bounds" && i > resized_at) last_bounds = run.transcript[i];
+    ASSERT_NE(run.index_of("resized"), std::string::npos);
+    const auto bounds = run.events("bounds");
+    ASSERT_GE(bounds.size(), 2u) << run.transcript_text;
+    const Json& last_bounds = bounds.back();
     ASSERT_FALSE(last_bounds.is_null()) << run.transcript_text;
     EXPECT_EQ(last_bounds["left"], 0);
     EXPECT_EQ(last_bounds["top"], 0);

@@ -12,8 +12,8 @@
 namespace orvane_manager::app::windows {
 
 using CreateEnvironment = HRESULT(STDAPICALLTYPE*)(PCWSTR browser_folder, PCWSTR user_data_folder,
-                                                    ICoreWebView2EnvironmentOptions* options,
-                                                    ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* done);
+                                                   ICoreWebView2EnvironmentOptions* options,
+                                                   ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* done);
 
 struct LoaderFailure {
     std::string step;  // what failed, for the error record

@@ -26,6 +26,7 @@
 #include "app/navigation.hpp"
 #include "app/posted_message.hpp"
 #include "app/runtime_failure.hpp"
+#include "app/window_placement.hpp"
 #include "app/windows/com_handler.hpp"
 #include "app/windows/main_loop.hpp"
 #include "app/windows/webview_loader.hpp"
@@ -174,45 +175,61 @@ void attach_web_view(Session& session) {
     if (is_own_page(session.context->start_url, std::string(kPageOrigin) + "/")) {
         const std::wstring filter = widen(std::string(kPageOrigin) + "/*");
         view->AddWebResourceRequestedFilter(filter.c_str(), COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL);
-        auto* serve = ComHandler<ICoreWebView2WebResourceRequestedEventHandler, ICoreWebView2*,
-                                 ICoreWebView2WebResourceRequestedEventArgs*>::make(
-            IID_ICoreWebView2WebResourceRequestedEventHandler,
-            [s](ICoreWebView2*, ICoreWebView2WebResourceRequestedEventArgs* args) { return serve_asset(*s, args); });
+        auto* serve = ComHandler<
+            ICoreWebView2WebResourceRequestedEventHandler, ICoreWebView2*,
+            ICoreWebView2WebResourceRequestedEventArgs*>::make(IID_ICoreWebView2WebResourceRequestedEventHandler,
+                                                               [s](ICoreWebView2*,
+                                                                   ICoreWebView2WebResourceRequestedEventArgs* args) {
+                                                                   return serve_asset(*s, args);
+                                                               });
         view->add_WebResourceRequested(serve, &token);
         serve->Release();
     }
 
-    auto* message = ComHandler<ICoreWebView2WebMessageReceivedEventHandler, ICoreWebView2*,
-                               ICoreWebView2WebMessageReceivedEventArgs*>::make(
-        IID_ICoreWebView2WebMessageReceivedEventHandler,
-        [s](ICoreWebView2*, ICoreWebView2WebMessageReceivedEventArgs* args) { return receive_message(*s, args); });
+    auto* message =
+        ComHandler<ICoreWebView2WebMessageReceivedEventHandler, ICoreWebView2*,
+                   ICoreWebView2WebMessageReceivedEventArgs*>::make(IID_ICoreWebView2WebMessageReceivedEventHandler,
+                                                                    [s](ICoreWebView2*,
+                                                                        ICoreWebView2WebMessageReceivedEventArgs*
+                                                                            args) {
+                                                                        return receive_message(*s, args);
+                                                                    });
     view->add_WebMessageReceived(message, &token);
     message->Release();
 
     // Links and drops: the page's own addresses load in place; anything else never replaces it.
-    auto* navigation = ComHandler<ICoreWebView2NavigationStartingEventHandler, ICoreWebView2*,
-                                  ICoreWebView2NavigationStartingEventArgs*>::make(
-        IID_ICoreWebView2NavigationStartingEventHandler,
-        [s](ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* args) {
-            LPWSTR uri = nullptr;
-            args->get_Uri(&uri);
-            if (!follow_navigation(*s->bridge, false, take_string(uri), s->context->start_url)) args->put_Cancel(TRUE);
-            return S_OK;
-        });
+    auto* navigation =
+        ComHandler<ICoreWebView2NavigationStartingEventHandler, ICoreWebView2*,
+                   ICoreWebView2NavigationStartingEventArgs*>::make(IID_ICoreWebView2NavigationStartingEventHandler,
+                                                                    [s](ICoreWebView2*,
+                                                                        ICoreWebView2NavigationStartingEventArgs*
+                                                                            args) {
+                                                                        LPWSTR uri = nullptr;
+                                                                        args->get_Uri(&uri);
+                                                                        if (!follow_navigation(*s->bridge, false,
+                                                                                               take_string(uri),
+                                                                                               s->context->start_url))
+                                                                            args->put_Cancel(TRUE);
+                                                                        return S_OK;
+                                                                    });
     view->add_NavigationStarting(navigation, &token);
     navigation->Release();
 
     // window.open and target=_blank: never a second web view.
-    auto* new_window = ComHandler<ICoreWebView2NewWindowRequestedEventHandler, ICoreWebView2*,
-                                  ICoreWebView2NewWindowRequestedEventArgs*>::make(
-        IID_ICoreWebView2NewWindowRequestedEventHandler,
-        [s](ICoreWebView2*, ICoreWebView2NewWindowRequestedEventArgs* args) {
-            args->put_Handled(TRUE);
-            LPWSTR uri = nullptr;
-            args->get_Uri(&uri);
-            follow_navigation(*s->bridge, true, take_string(uri), s->context->start_url);
-            return S_OK;
-        });
+    auto* new_window =
+        ComHandler<ICoreWebView2NewWindowRequestedEventHandler, ICoreWebView2*,
+                   ICoreWebView2NewWindowRequestedEventArgs*>::make(IID_ICoreWebView2NewWindowRequestedEventHandler,
+                                                                    [s](ICoreWebView2*,
+                                                                        ICoreWebView2NewWindowRequestedEventArgs*
+                                                                            args) {
+                                                                        args->put_Handled(TRUE);
+                                                                        LPWSTR uri = nullptr;
+                                                                        args->get_Uri(&uri);
+                                                                        follow_navigation(*s->bridge, true,
+                                                                                          take_string(uri),
+                                                                                          s->context->start_url);
+                                                                        return S_OK;
+                                                                    });
     view->add_NewWindowRequested(new_window, &token);
     new_window->Release();
 
@@ -255,11 +272,10 @@ HRESULT environment_created(Session& session, HRESULT code, ICoreWebView2Environ
     }
     session.environment = ComRef<ICoreWebView2Environment>::borrow(environment);
     Session* s = &session;
-    auto* done = ComHandler<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler, HRESULT,
-                            ICoreWebView2Controller*>::make(IID_ICoreWebView2CreateCoreWebView2ControllerCompletedHandler,
-                                                            [s](HRESULT c, ICoreWebView2Controller* controller) {
-                                                                return controller_created(*s, c, controller);
-                                                            });
+    auto* done =
+        ComHandler<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler, HRESULT, ICoreWebView2Controller*>::make(
+            IID_ICoreWebView2CreateCoreWebView2ControllerCompletedHandler,
+            [s](HRESULT c, ICoreWebView2Controller* controller) { return controller_created(*s, c, controller); });
     const HRESULT asked = environment->CreateCoreWebView2Controller(session.window, done);
     done->Release();
     if (FAILED(asked)) fail_start(session, "CreateCoreWebView2Controller", asked);
@@ -313,7 +329,8 @@ HICON make_icon(const Icon& icon) {
     header.bV5AlphaMask = 0xFF000000;
     void* bits = nullptr;
     HDC screen = GetDC(nullptr);
-    HBITMAP colour = CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS, &bits, nullptr, 0);
+    HBITMAP colour =
+        CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS, &bits, nullptr, 0);
     ReleaseDC(nullptr, screen);
     if (!colour) return nullptr;
     auto* out = static_cast<std::uint8_t*>(bits);
@@ -365,9 +382,10 @@ std::optional<std::string> make_window(Session& session) {
     monitor.cbSize = sizeof monitor;
     GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor);
     const RECT& work = monitor.rcWork;
-    const int x = w.centred ? work.left + (work.right - work.left - outer.cx) / 2 : work.left;
-    const int y = w.centred ? work.top + (work.bottom - work.top - outer.cy) / 2 : work.top;
-    SetWindowPos(window, nullptr, x, y, outer.cx, outer.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+    const ScreenPoint at = w.centred ? centred_origin({work.left, work.top, work.right, work.bottom},
+                                                      {static_cast<int>(outer.cx), static_cast<int>(outer.cy)})
+                                     : ScreenPoint{work.left, work.top};
+    SetWindowPos(window, nullptr, at.x, at.y, outer.cx, outer.cy, SWP_NOZORDER | SWP_NOACTIVATE);
     if (w.visible) {
         ShowWindow(window, SW_SHOWNORMAL);
         if (w.focus) SetForegroundWindow(window);
@@ -393,11 +411,12 @@ Result<void> run_window(const Context& context, const core::Dispatcher& dispatch
     if (!loader) {
         fail_start(session, loader.error().step, static_cast<HRESULT>(loader.error().hresult));
     } else {
-        auto* done = ComHandler<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler, HRESULT,
-                                ICoreWebView2Environment*>::make(IID_ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler,
-                                                                 [s](HRESULT code, ICoreWebView2Environment* environment) {
-                                                                     return environment_created(*s, code, environment);
-                                                                 });
+        auto* done =
+            ComHandler<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler, HRESULT,
+                       ICoreWebView2Environment*>::make(IID_ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler,
+                                                        [s](HRESULT code, ICoreWebView2Environment* environment) {
+                                                            return environment_created(*s, code, environment);
+                                                        });
         const std::wstring profile = user_data_folder(context);
         const HRESULT asked = (*loader)(nullptr, profile.empty() ? nullptr : profile.c_str(), nullptr, done);
         done->Release();
