@@ -2,8 +2,6 @@
 import { defineConfig } from "vite";
 import react from "@vitejs/plugin-react";
 
-// The back end embeds dist/ as a fixed asset table: one document, one script,
-// one style sheet and the icon, so the build must not split chunks.
 export default defineConfig({
   plugins: [react()],
   server: {
@@ -15,11 +13,6 @@ export default defineConfig({
     outDir: "dist",
     emptyOutDir: true,
     assetsInlineLimit: 0,
-    rolldownOptions: {
-      output: {
-        codeSplitting: false,
-      },
-    },
   },
   test: {
     environment: "jsdom",

@@ -2,6 +2,8 @@
 // the real one (its automation test build), on the testbed, with the stand-in xdg-open
 // recording what would go to the user's browser.
 import assert from "node:assert/strict";
+import { writeFileSync } from "node:fs";
+import { join } from "node:path";
 import { afterEach, describe, test } from "node:test";
 import { By, Key } from "selenium-webdriver";
 import { GATEWAY_PORT, byText, byTextPart, clickInView, eventually, portAnswers, startTestbed, waitFor } from "./harness.mjs";
@@ -36,6 +38,37 @@ const invoke = (command, args = {}) =>
 
 async function goTo(label) {
   await (await waitFor(driver, byText(label, "button"))).click();
+}
+
+// A testbed with the window open and the gateway started from the dashboard.
+async function startWithGateway() {
+  await eventually(async () => !(await portAnswers(GATEWAY_PORT)), 60000, `port ${GATEWAY_PORT} to be free`);
+  testbed = await startTestbed("installed");
+  await openWindow();
+  await clickInView(driver, await waitFor(driver, byText("启动服务", "button")));
+  await eventually(() => testbed.log().includes("[服务] 启动服务"), 30000, "the start to be asked for");
+  await eventually(() => portAnswers(GATEWAY_PORT), 120000, "the gateway to listen");
+}
+
+// The input takes keys only while enabled: once the gateway's host is resolved (loopback, or
+// the fallback when the probe is slower than its 3 s under load), and again only after the
+// previous reply is stored, which may be well after its text shows.
+async function enabledInput() {
+  let input;
+  await eventually(async () => {
+    [input] = await driver.findElements(By.css(`textarea[placeholder="${INPUT}"]`));
+    return input !== undefined && (await input.isDisplayed()) && (await input.isEnabled());
+  }, 60000, "the chat input to be enabled");
+  return input;
+}
+
+async function openChat() {
+  await goTo("聊天");
+  await enabledInput();
+}
+
+async function send(text) {
+  await (await enabledInput()).sendKeys(text, Key.ENTER);
 }
 
 // Clicks the link that `locator` finds and waits until the opener has its address; the page
@@ -122,31 +155,7 @@ describe("the window in WebKitGTK", () => {
   });
 
   test("chats twice, opens a reply's link, keeps the conversation over a restart, and reports a stopped gateway", async () => {
-    await eventually(async () => !(await portAnswers(GATEWAY_PORT)), 60000, `port ${GATEWAY_PORT} to be free`);
-    testbed = await startTestbed("installed");
-    await openWindow();
-    await clickInView(driver, await waitFor(driver, byText("启动服务", "button")));
-    await eventually(() => testbed.log().includes("[服务] 启动服务"), 30000, "the start to be asked for");
-    await eventually(() => portAnswers(GATEWAY_PORT), 120000, "the gateway to listen");
-
-    // The input takes keys only while enabled: once the gateway's host is resolved (loopback,
-    // or the fallback when the probe is slower than its 3 s under load), and again only after
-    // the previous reply is stored, which may be well after its text shows.
-    const enabledInput = async () => {
-      let input;
-      await eventually(async () => {
-        [input] = await driver.findElements(By.css(`textarea[placeholder="${INPUT}"]`));
-        return input !== undefined && (await input.isDisplayed()) && (await input.isEnabled());
-      }, 60000, "the chat input to be enabled");
-      return input;
-    };
-    const openChat = async () => {
-      await goTo("聊天");
-      await enabledInput();
-    };
-    const send = async (text) => {
-      await (await enabledInput()).sendKeys(text, Key.ENTER);
-    };
+    await startWithGateway();
 
     await openChat();
     await send("see https://example.org/x");
@@ -175,5 +184,24 @@ describe("the window in WebKitGTK", () => {
       const shown = await driver.executeScript('return [...document.querySelectorAll("[data-testid=message]")].map((m) => m.innerText)');
       throw new Error(`${error.message}; the messages: ${JSON.stringify(shown)}`);
     });
+  });
+
+  test("colours a reply's C# block once its grammar's chunk has come through the asset scheme", async () => {
+    await startWithGateway();
+    writeFileSync(
+      join(testbed.state, "gateway-switches.json"),
+      JSON.stringify({ reply_parts: ["Here:\n\n```csharp\npublic class Greeter { }\n```"] }),
+    );
+    await openChat();
+    await send("some C#, please");
+    // The block shows plain first; the keyword becomes a token of its own, in its own colour,
+    // once the grammar has arrived.
+    const keyword = await waitFor(driver, By.xpath('//*[@data-testid="message"]//pre//code//span[contains(@class, "token") and normalize-space(.)="class"]'));
+    const colour = await driver.executeScript("return getComputedStyle(arguments[0]).color", keyword);
+    const plain = await driver.executeScript('return getComputedStyle(arguments[0].closest("code")).color', keyword);
+    assert.notEqual(colour, plain);
+    // The grammar came as a chunk of the page build, fetched beside the document from the
+    // window's asset scheme (the engine keeps no resource timing for that scheme to show it).
+    assert.match(await driver.getCurrentUrl(), /^orvane:\/\/localhost\//);
   });
 });

@@ -6,7 +6,8 @@
 #     scenario "installed") or to the bare page's one message; PSS summed over the process
 #     and its WebKit processes once settled, from BENCH_SETTLE seconds (3) after that, the
 #     web process apart;
-#   - the page script's size, raw and with Brotli at quality 11;
+#   - the page script's size, raw and with Brotli at quality 11, and the same summed over the
+#     chunks that it fetches later;
 #   - the back end's Google Benchmark figures (medians of BENCH_REPETITIONS runs, 5).
 # Under Xvfb when there is no display. Everything it starts it ends, by pid, before it exits.
 # Run it in a private network namespace when others use the machine's ports:
@@ -207,8 +208,13 @@ for i in $(seq "$starts"); do
 done
 
 step "page script"
-scripts_found=("$repo"/dist/assets/*.js)
-"$bin/orvane-brotli-size" "${scripts_found[@]}" >"$work/script.txt"
+# The script that the document loads, apart from the chunks it fetches later (the reply view,
+# one per grammar).
+page_script="$repo/dist$(grep -o '<script[^>]* src="[^"]*"' "$repo/dist/index.html" | head -1 | sed 's/.* src="\([^"]*\)"/\1/')"
+"$bin/orvane-brotli-size" "$page_script" >"$work/script.txt"
+chunks=()
+for file in "$repo"/dist/assets/*.js; do [ "$file" = "$page_script" ] || chunks+=("$file"); done
+if ((${#chunks[@]})); then "$bin/orvane-brotli-size" "${chunks[@]}" >"$work/chunks.txt"; else : >"$work/chunks.txt"; fi
 
 step "back end (Google Benchmark, $repetitions repetitions)"
 "$bin/orvane-bench-backend" --benchmark_repetitions="$repetitions" --benchmark_report_aggregates_only=true \
@@ -236,6 +242,10 @@ printf '  private dirty memory of the tree: ours %s, bare %s, difference %+.0f M
 while read -r raw brotli file; do
   printf 'page script %s: %s bytes, Brotli 11: %s bytes (target 200 KB or less)\n' "${file#"$repo"/}" "$raw" "$brotli"
 done <"$work/script.txt"
+awk '{ n++; raw += $1; brotli += $2; if ($1 > most) { most = $1; largest = $3; largest_brotli = $2 } }
+  END { if (n) { sub(".*/", "", largest)
+    printf "later chunks: %d files, %d bytes, Brotli 11: %d bytes; the largest %s: %d bytes, Brotli 11: %d bytes\n",
+      n, raw, brotli, largest, most, largest_brotli } }' "$work/chunks.txt"
 python3 - "$work/backend.json" <<'EOF'
 import json, sys
 # Medians of the repetitions; with one repetition there are no aggregates, only the runs.

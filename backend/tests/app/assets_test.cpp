@@ -38,6 +38,14 @@ std::set<std::string> files_of(const fs::path& dist) {
     return keys;
 }
 
+// The key of the module that the document loads.
+std::string document_script(const fs::path& dist) {
+    std::smatch script;
+    const std::string html = read_file(dist / "index.html");
+    if (!std::regex_search(html, script, std::regex(R"(<script[^>]*\ssrc="(/[^"]+)\")"))) return {};
+    return script[1].str();
+}
+
 void expect_table_matches(const AssetTable& table, const fs::path& dist) {
     std::set<std::string> keys;
     for (const auto& asset : table.assets) keys.insert(std::string(asset.key));
@@ -48,11 +56,8 @@ void expect_table_matches(const AssetTable& table, const fs::path& dist) {
         EXPECT_EQ(served->bytes, read_file(dist / key.substr(1))) << key;
         EXPECT_EQ(served->content_type, content_type_of(key));
     }
-    // The script is the module that the document loads.
-    std::smatch script;
-    const std::string html = read_file(dist / "index.html");
-    ASSERT_TRUE(std::regex_search(html, script, std::regex(R"(<script[^>]*\ssrc="/([^"]+)\")")));
-    EXPECT_EQ(table.script_digest, sha256_source(read_file(dist / script[1].str())));
+    // The script is the module that the document loads, not any other chunk of the build.
+    EXPECT_EQ(table.script_digest, sha256_source(read_file(dist / document_script(dist).substr(1))));
 }
 
 TEST(AssetTable, FixtureBuildIsEmbeddedWhole) {
@@ -68,11 +73,11 @@ TEST(AssetTable, PageBuildIsEmbeddedWhole) {
     const auto& assets = embedded_assets().assets;
     EXPECT_TRUE(std::ranges::any_of(assets, [](const Asset& a) { return a.key == "/index.html"; }));
     EXPECT_TRUE(std::ranges::any_of(assets, [](const Asset& a) { return a.key == "/orvane.svg"; }));
-    // Stored compressed: the script is much smaller in the table than served.
-    for (const auto& asset : assets) {
-        if (!asset.key.ends_with(".js")) continue;
-        EXPECT_LT(asset.compressed.size() * 2, load_asset(embedded_assets(), asset.key)->bytes.size());
-    }
+    // Stored compressed: the page's script is much smaller in the table than served (a chunk
+    // of a few hundred bytes need not be).
+    const auto script = std::ranges::find(assets, document_script(dist), &Asset::key);
+    ASSERT_NE(script, assets.end());
+    EXPECT_LT(script->compressed.size() * 2, load_asset(embedded_assets(), script->key)->bytes.size());
 }
 
 TEST(AssetTable, LookupByPath) {
@@ -96,6 +101,7 @@ TEST(AssetTable, ContentTypes) {
     const std::pair<const char*, const char*> cases[] = {
         {"/index.html", "text/html"},
         {"/assets/index-DGlvuLoI.js", "text/javascript"},
+        {"/assets/t4-cs-Ab_c-9Z1.js", "text/javascript"},  // a chunk: hyphens and "_" in its name
         {"/assets/index-CNmgboT2.css", "text/css"},
         {"/orvane.svg", "image/svg+xml"},
         {"/icons/a.PNG", "image/png"},

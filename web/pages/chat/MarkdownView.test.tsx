@@ -4,7 +4,7 @@ import MarkdownView from "./MarkdownView";
 
 const show = (content: string) => render(<MarkdownView content={content} />).container;
 
-// The highlighter is loaded lazily; its first import in a test run takes a while.
+// A grammar is loaded lazily; its first import in a test run takes a while.
 const LAZY = { timeout: 15_000 };
 
 describe("MarkdownView", () => {
@@ -47,7 +47,8 @@ describe("MarkdownView", () => {
     const view = show("```python\nprint(1)\nprint(2)\n```");
     const numbers = await screen.findAllByText(/^[12]$/, { selector: ".linenumber" }, LAZY);
     expect(numbers.map((n) => n.textContent)).toEqual(["1", "2"]);
-    expect([...view.querySelectorAll(".token")].map((token) => token.textContent)).toContain("print");
+    // The grammar comes in a chunk of its own, after the block.
+    await screen.findAllByText("print", { selector: ".token" }, LAZY);
     const block = view.querySelector("pre pre") as HTMLElement;
     expect(block.style.background).toMatch(/#1e1e1e|rgb\(30, 30, 30\)/);
     expect(block.style.borderRadius).toBe("8px");

@@ -1,9 +1,9 @@
-import { lazy, Suspense, type ComponentProps } from "react";
+import type { ComponentProps } from "react";
 import Markdown, { defaultUrlTransform, type Components } from "react-markdown";
 import remarkGfm from "remark-gfm";
-
-// The highlighter is the heaviest part of the page; it loads with the first code block.
-const CodeBlock = lazy(() => import("./CodeBlock"));
+// In this view's chunk, so that a block shows with its line numbers from its first paint; the
+// grammars come later, one chunk each.
+import CodeBlock from "./CodeBlock";
 
 const LANGUAGE_CLASS = /language-(\w+)/;
 
@@ -17,11 +17,7 @@ function Code({ className, children, node: _node, ...rest }: ComponentProps<"cod
     );
   }
   const language = LANGUAGE_CLASS.exec(className)?.[1] ?? "text";
-  return (
-    <Suspense fallback={<code className="block whitespace-pre font-mono text-[13px] text-[#d4d4d4]">{text}</code>}>
-      <CodeBlock language={language} text={text} />
-    </Suspense>
-  );
+  return <CodeBlock language={language} text={text} />;
 }
 
 const COMPONENTS: Components = {

@@ -1,1 +1,2 @@
 document.getElementById("root").textContent = "页面 fixture";
+import("./a-grammar-fixture.js").then((chunk) => chunk.default());
