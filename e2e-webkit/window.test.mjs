@@ -154,6 +154,50 @@ describe("the window in WebKitGTK", () => {
     await waitFor(driver, By.css('[data-testid="copied"]'), 5000);
   });
 
+  test("the provider dialog stands over all of the dimmed window, and a stopped save shows its warning", async () => {
+    testbed = await startTestbed("installed");
+    await openWindow();
+    await goTo("AI 配置");
+    await clickInView(driver, await waitFor(driver, byText("添加 Provider", "button")));
+    await waitFor(driver, By.css('[role="dialog"]'));
+
+    // The backdrop is what every corner and edge of the window shows, and the dialog stands in
+    // its middle.
+    let layout;
+    await eventually(async () => {
+      layout = await driver.executeScript(`
+        const backdrop = document.querySelector('[data-testid="dialog-backdrop"]');
+        const box = backdrop.querySelector('[role="dialog"]').getBoundingClientRect();
+        const w = innerWidth, h = innerHeight;
+        const points = [[1, 1], [w / 2, 1], [w - 2, 1], [1, h / 2], [1, h - 2], [w - 2, h - 2]];
+        return {
+          uncovered: points.filter(([x, y]) => !backdrop.contains(document.elementFromPoint(x, y))),
+          offset: [Math.round(box.left + box.right - w) / 2, Math.round(box.top + box.bottom - h) / 2],
+        };`);
+      return layout.uncovered.length === 0 && layout.offset.every((d) => Math.abs(d) <= 1);
+    }, 15000, "the backdrop over the whole window").catch((error) => {
+      throw new Error(`${error.message}: ${JSON.stringify(layout)}`);
+    });
+
+    // A preset with many models and a changed address: the save stops at the override warning,
+    // which appears below the form, in the body's view.
+    await clickInView(driver, await waitFor(driver, byTextPart("阿里 Coding Plan", "button")));
+    const address = await waitFor(driver, By.id("provider-base-url"));
+    await address.sendKeys(Key.END, "/proxy");
+    await clickInView(driver, await waitFor(driver, byText("保存", "button")));
+    const saveAnyway = await waitFor(driver, byText("仍然保存", "button"));
+    let place;
+    await eventually(async () => {
+      place = await driver.executeScript(`
+        const button = arguments[0].getBoundingClientRect();
+        const body = arguments[0].closest(".overflow-y-auto").getBoundingClientRect();
+        return { button: [button.top, button.bottom], body: [body.top, body.bottom] };`, saveAnyway);
+      return place.button[0] >= place.body[0] && place.button[1] <= place.body[1];
+    }, 15000, "the warning in view").catch((error) => {
+      throw new Error(`${error.message}: ${JSON.stringify(place)}`);
+    });
+  });
+
   test("chats twice, opens a reply's link, keeps the conversation over a restart, and reports a stopped gateway", async () => {
     await startWithGateway();
 

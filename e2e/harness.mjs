@@ -40,29 +40,20 @@ export async function startBridge(scenario = "fresh", { prepare = "true" } = {})
   const state = join(root, "state");
   const profile = join(root, "profile");
   mkdirSync(profile);
-  // First start: lay the scenario out. A restart keeps the state and only sets the environment up.
-  const layOut = '. "$1/testbed/activate" "$2" "$3" >/dev/null';
-  const keep = 'export ORVANE_TESTBED="$2" ORVANE_TESTBED_ROOT="$1/testbed" && export PATH="$2/bin:$1/testbed/tools:$PATH" && . "$1/testbed/settings.sh"';
-  const launch = async (setup, line) => {
-    const child = spawn(
-      "bash",
-      ["-c", `${setup} && export HOME="$4" && eval "$6" && exec "$5" --dist "$1/dist"`, "_",
-        repo, state, scenario, profile, bridgeBinary, line],
-      // A process group of its own, so that the commands it still runs end with it.
-      { stdio: ["ignore", "pipe", "ignore"], detached: true },
-    );
-    const url = await new Promise((resolveUrl, reject) => {
-      const lines = createInterface({ input: child.stdout });
-      lines.once("line", (l) => resolveUrl(l.trim()));
-      child.once("exit", (code) => reject(new Error(`the test bridge ended with ${code} before it listened`)));
-    });
-    return { child, url };
-  };
-  let { child, url } = await launch(layOut, prepare);
+  const child = spawn(
+    "bash",
+    ["-c", '. "$1/testbed/activate" "$2" "$3" >/dev/null && export HOME="$4" && eval "$6" && exec "$5" --dist "$1/dist"', "_",
+      repo, state, scenario, profile, bridgeBinary, prepare],
+    // A process group of its own, so that the commands it still runs end with it.
+    { stdio: ["ignore", "pipe", "ignore"], detached: true },
+  );
+  const url = await new Promise((resolveUrl, reject) => {
+    const lines = createInterface({ input: child.stdout });
+    lines.once("line", (l) => resolveUrl(l.trim()));
+    child.once("exit", (code) => reject(new Error(`the test bridge ended with ${code} before it listened`)));
+  });
   return {
-    get url() {
-      return url;
-    },
+    url,
     state,
     logFile: join(profile, ".orvane-manager/logs/app.log"),
     log() {
@@ -70,12 +61,6 @@ export async function startBridge(scenario = "fresh", { prepare = "true" } = {})
     },
     async opened() {
       return (await fetch(new URL("__orvane/opened", url))).json();
-    },
-    // Ends the back end and starts it again on the same state, as a user restarting the program.
-    // The stand-ins it started (the gateway, the mirror) keep running, as they would.
-    async restart() {
-      await endProcessGroup(child);
-      ({ child, url } = await launch(keep, "true"));
     },
     // Ends the bridge with the commands still in flight, then the stand-ins, then whatever else
     // still runs on the testbed (started on the way out, before it recorded its pid), and

@@ -68,18 +68,18 @@ test("from no WSL the wizard leads to a ready environment, and the dashboard run
     await screenshot(page, "wizard-wsl-enabled");
   });
 
-  await step("once WSL is enabled, 安装 Ubuntu installs the distribution; after its first start and a restart of the program it is found", async () => {
+  await step("once WSL is enabled, 安装 Ubuntu installs the distribution; after its first start 重新检查 finds it", async () => {
     await button("安装 Ubuntu").click();
     const pending = join(bridge.state, "distros", ".pending-first-start.txt");
     await eventually(() => { try { return readFileSync(pending, "utf8").includes("Ubuntu"); } catch { return false; } }, 120_000, "the distribution to be installed");
+    // The checks so far read WSL's list and found no distribution; the same back end finds it
+    // once it is started.
+    assert.ok(bridge.log().includes("[WSL] 获取 WSL 发行版列表（首次）"));
     firstStart(bridge.state);
-    // The distribution list is read once per run of the program: the user starts it again.
-    await bridge.restart();
-    await page.close();
-    page = await tests.openPage(bridge);
-    // The restarted back end's first environment check runs several probes: slow on a busy machine.
+    await button("重新检查").click();
+    // The check runs several probes: slow on a busy machine.
     await page.getByText("WSL2 + Ubuntu").waitFor({ timeout: 90_000 });
-    assert.equal(await page.getByText("WSL2 框架").count(), 0);
+    assert.equal(await page.getByText("WSL 已安装，需要初始化 Ubuntu").count(), 0);
     await eventually(() => button("自动安装").isEnabled(), 10_000, "自动安装 to be enabled");
     await screenshot(page, "wizard-no-agent");
   });

@@ -96,6 +96,33 @@ describe("AppRoot start-up gate", () => {
   });
 });
 
+describe("AppRoot service state", () => {
+  it("is one across the window: an action in the sidebar or on the dashboard shows in both at once", async () => {
+    let status = service(true, 11);
+    installHost({
+      check_environment: ENV.ready,
+      ...dashboardAnswers,
+      get_service_status: () => status,
+      restart_service: () => ((status = service(true, 12)), "服务已重启"),
+      stop_service: () => ((status = service(false)), "服务已停止"),
+    });
+    render(<AppRoot />);
+    const box = await screen.findByTestId("service-box");
+    const gateway = await screen.findByTestId("tile-Gateway");
+    await within(gateway).findByText("运行中 (PID: 11)");
+    await within(box).findByText("PID: 11");
+
+    fireEvent.click(within(box).getByRole("button", { name: "重启" }));
+    await within(box).findByText("PID: 12");
+    expect(within(gateway).getByText("运行中 (PID: 12)")).toBeInTheDocument();
+
+    fireEvent.click(screen.getByRole("button", { name: "停止服务" }));
+    await within(gateway).findByText("已停止");
+    expect(within(box).getByText("已停止")).toBeInTheDocument();
+    expect(within(box).getByRole("button", { name: "启动" })).toBeEnabled();
+  });
+});
+
 describe("AppRoot start-up check started with the script", () => {
   it("answers the first screen from the early check, and a later check asks again", async () => {
     const { callsOf } = installHost({ check_environment: ENV.ready, ...dashboardAnswers });

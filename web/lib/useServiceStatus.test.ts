@@ -31,6 +31,32 @@ describe("useServiceStatus", () => {
     expect(result.current.status?.running).toBe(false);
   });
 
+  it("gives every view each answer: one view's poll shows in the others at once", async () => {
+    vi.useFakeTimers();
+    let answer = service(true, 7);
+    const { callsOf } = installHost({ get_service_status: () => answer });
+    const sidebar = renderHook(() => useServiceStatus(30_000));
+    const chat = renderHook(() => useServiceStatus(10_000));
+    await settle();
+    expect(sidebar.result.current.status?.running).toBe(true);
+
+    // The gateway died: the chat's poll finds it first, and the sidebar shows it with it.
+    answer = service(false);
+    await settle(10_000);
+    expect(callsOf("get_service_status")).toHaveLength(3);
+    expect(chat.result.current.status?.running).toBe(false);
+    expect(sidebar.result.current.status?.running).toBe(false);
+
+    // Once no view shows it, the state is forgotten: a view shown later starts without one.
+    sidebar.unmount();
+    chat.unmount();
+    answer = service(true, 8);
+    const later = renderHook(() => useServiceStatus(30_000));
+    expect(later.result.current).toMatchObject({ status: null, loaded: false });
+    await settle();
+    expect(later.result.current.status?.pid).toBe(8);
+  });
+
   it("outside the host makes no call and counts as loaded", async () => {
     vi.useFakeTimers();
     const { result } = renderHook(() => useServiceStatus(5_000));

@@ -1,5 +1,7 @@
 #include "utils/wsl.hpp"
 
+#include <atomic>
+#include <cstdint>
 #include <mutex>
 
 #include "core/log.hpp"
@@ -27,6 +29,32 @@ void append_latin1(std::string& out, unsigned char c) {
         out += static_cast<char>(0x80 | (c & 0x3F));
     }
 }
+
+// A process-wide value that is kept from the first fill that `good` accepts, and filled again on
+// the next use until then: a distribution installed while the program runs (WSL lists none until
+// its first start) becomes known without a restart. One fill runs at a time; callers that waited
+// for it take its answer instead of starting another. A kept value is read without the lock.
+template <class T>
+class KeptOnceGood {
+public:
+    template <class Fill, class Good>
+    T get(Fill fill, Good good) {
+        if (kept_.load(std::memory_order_acquire)) return value_;
+        const auto seen = fills_.load(std::memory_order_acquire);
+        std::lock_guard lock(mutex_);
+        if (kept_.load(std::memory_order_relaxed) || fills_.load(std::memory_order_relaxed) != seen) return value_;
+        value_ = fill();
+        fills_.fetch_add(1, std::memory_order_release);
+        if (good(value_)) kept_.store(true, std::memory_order_release);
+        return value_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::atomic<bool> kept_{false};
+    std::atomic<std::uint64_t> fills_{0};
+    T value_{};
+};
 
 }  // namespace
 
@@ -59,14 +87,14 @@ std::optional<std::string> parse_python_version(std::string_view output) {
 }
 
 std::vector<std::string> distro_list() {
-    static std::once_flag once;
-    static std::vector<std::string> list;
-    std::call_once(once, [] {
-        log::info(kTarget, "[WSL] 获取 WSL 发行版列表（首次）");
-        if (auto out = shell::run_cmd_command("wsl --list --quiet 2>&1"))
-            list = parse_distro_list(decode_wsl_output(*out));
-    });
-    return list;
+    static KeptOnceGood<std::vector<std::string>> list;
+    return list.get(
+        [] {
+            log::info(kTarget, "[WSL] 获取 WSL 发行版列表（首次）");
+            auto out = shell::run_cmd_command("wsl --list --quiet 2>&1");
+            return out ? parse_distro_list(decode_wsl_output(*out)) : std::vector<std::string>{};
+        },
+        [](const auto& names) { return !names.empty(); });
 }
 
 std::optional<std::string> current_distro() {
@@ -76,17 +104,19 @@ std::optional<std::string> current_distro() {
 }
 
 std::string agent_home_dir(const shell::Distro& distro) {
-    static std::once_flag once;
-    static std::string home;
-    std::call_once(once, [&] {
-        home = "/root";
-        // Quoted: unquoted, bash would split the folder's name and join it with one blank.
-        if (auto out = shell::run_wsl_command(distro, "echo \"$HOME\"")) {
+    // None while no distribution answers: "/root" stands in, but is not kept.
+    static KeptOnceGood<std::optional<std::string>> home;
+    const auto found = home.get(
+        [&]() -> std::optional<std::string> {
+            // Quoted: unquoted, bash would split the folder's name and join it with one blank.
+            auto out = shell::run_wsl_command(distro, "echo \"$HOME\"");
+            if (!out) return std::nullopt;
             const auto trimmed = text::trim(*out);
-            if (!trimmed.empty()) home = std::string(trimmed);
-        }
-    });
-    return home + "/.orvane";
+            if (trimmed.empty()) return std::nullopt;
+            return std::string(trimmed);
+        },
+        [](const auto& answer) { return answer.has_value(); });
+    return found.value_or("/root") + "/.orvane";
 }
 
 std::string agent_home() { return agent_home_dir(current_distro()); }

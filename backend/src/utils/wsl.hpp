@@ -1,6 +1,7 @@
 #pragma once
-// The WSL context: the distribution list and the distribution user's home, each filled
-// once per process and never refreshed, and the presence probes built on them.
+// The WSL context: the distribution list and the distribution user's home, each kept for the
+// life of the process once a distribution answered (read again on each use until then), and
+// the presence probes built on them.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,7 +24,7 @@ std::optional<std::string> parse_python_version(std::string_view output);
 
 std::vector<std::string> distro_list();
 std::optional<std::string> current_distro();
-// The agent home, "<WSL home>/.orvane"; the distribution matters only on the first call.
+// The agent home, "<WSL home>/.orvane"; the distribution matters only until a home is kept.
 std::string agent_home_dir(const shell::Distro& distro);
 // agent_home_dir of the current distribution.
 std::string agent_home();

@@ -64,23 +64,32 @@ TEST(WslContext, InstalledWithOrWithoutADistribution) {
     EXPECT_EQ(tb.invoke("check_wsl_installed").value, true);
 }
 
-TEST(WslContext, HomeIsReadOnceAndFallsBackToRoot) {
-    // The context is filled once per process: earlier tests must not have filled it.
+TEST(WslContext, ReadAgainUntilADistributionAnswersThenKept) {
+    // The context is process-wide: this test's calls must be its first.
     if (!orvane_test::in_own_process()) return;
     orvane_test::Testbed tb("fresh");
     tb.activate_in_process();
-    // The first listed distribution has no folder, so "echo $HOME" fails there.
-    tb.bash("printf 'Ghost\\nUbuntu\\n' > \"$ORVANE_TESTBED/distros.txt\"");
-    EXPECT_EXIT({ std::_Exit(agent_home() == "/root/.orvane" ? 0 : 1); }, testing::ExitedWithCode(0), "");
-    tb.bash("printf 'Ubuntu\\n' > \"$ORVANE_TESTBED/distros.txt\"");
-    const auto expected = tb.distro_home().string() + "/.orvane";
-    EXPECT_EXIT(
-        {
-            const bool first = agent_home() == expected;
-            std::filesystem::rename(tb.distro_home(), tb.distro_home().string() + ".moved");
-            std::_Exit(first && agent_home() == expected ? 0 : 1);  // never refreshed
-        },
-        testing::ExitedWithCode(0), "");
+    const auto list = [&](const char* names) {
+        tb.bash(std::string("printf '") + names + "' > \"$ORVANE_TESTBED/distros.txt\"");
+    };
+
+    // Before the distribution's first start WSL lists none and "echo $HOME" has nowhere to run.
+    list("");
+    EXPECT_EQ(distro_list(), std::vector<std::string>{});
+    EXPECT_EQ(current_distro(), std::nullopt);
+    EXPECT_EQ(agent_home(), "/root/.orvane");
+
+    // Once it is listed, the next use finds it and its user's home.
+    list("Ubuntu\\n");
+    const auto home = tb.distro_home().string() + "/.orvane";
+    EXPECT_EQ(current_distro(), "Ubuntu");
+    EXPECT_EQ(agent_home(), home);
+
+    // From then on both are kept: neither a changed list nor a moved home is seen.
+    list("Debian\\nUbuntu\\n");
+    std::filesystem::rename(tb.distro_home(), tb.distro_home().string() + ".moved");
+    EXPECT_EQ(distro_list(), std::vector<std::string>{"Ubuntu"});
+    EXPECT_EQ(agent_home(), home);
 }
 
 TEST(ProcessProbes, AgentAndVersion) {

@@ -1,9 +1,16 @@
 import { fireEvent, render, screen, waitFor } from "@testing-library/react";
-import { describe, expect, it, vi } from "vitest";
+import { beforeEach, describe, expect, it, vi } from "vitest";
 import type { ConfiguredProvider } from "../../lib/types";
 import { installHost, type Answers } from "../../test/host";
 import { ProviderDialog } from "./ProviderDialog";
 import { ANTHROPIC, CATALOGUE, configuredModel, configuredProvider, OPENROUTER } from "../../test/providerRecords";
+
+const scrollIntoView = vi.fn();
+beforeEach(() => {
+  scrollIntoView.mockReset();
+  // jsdom lays nothing out and has no scrolling of its own.
+  Element.prototype.scrollIntoView = scrollIntoView;
+});
 
 function showDialog(editing: ConfiguredProvider | null = null, answers: Answers = { save_provider: "ok" }) {
   const host = installHost(answers);
@@ -260,5 +267,19 @@ describe("ProviderDialog editing", () => {
     fireEvent.click(button("仍然保存"));
     await waitFor(() => expect(callsOf("save_provider")).toHaveLength(1));
     expect(savedArgs(callsOf)[0]).toMatchObject({ providerName: "openai", baseUrl: "https://proxy.example.org/v1" });
+  });
+
+  it("brings the override warning into view when the save stops at it, below a long form", () => {
+    showDialog(stored);
+    type(/API 地址/, "https://proxy.example.org/v1");
+    expect(scrollIntoView).not.toHaveBeenCalled();
+    fireEvent.click(button("更新"));
+    const warning = button("仍然保存").closest('[role="alert"]');
+    expect(scrollIntoView).toHaveBeenCalledTimes(1);
+    expect(scrollIntoView.mock.contexts[0]).toBe(warning);
+    // Shown again after 取消: in view again.
+    fireEvent.click(screen.getAllByText("取消", { selector: "button" })[0]);
+    fireEvent.click(button("更新"));
+    expect(scrollIntoView).toHaveBeenCalledTimes(2);
   });
 });

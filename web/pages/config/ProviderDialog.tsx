@@ -1,4 +1,5 @@
 import { useState } from "react";
+import { createPortal } from "react-dom";
 import { Spinner } from "../../components/Spinner";
 import { call } from "../../lib/commands";
 import { errorText } from "../../lib/ipc";
@@ -63,7 +64,9 @@ export function ProviderDialog({ officialProviders: presets, editingProvider: ed
 
   const configuring = state.step === "configure";
 
-  return (
+  // On the document's body: the page lays its sections out with margins between them, and a
+  // fixed backdrop among them takes its margin and leaves a strip of the window undimmed.
+  return createPortal(
     <div
       data-testid="dialog-backdrop"
       className="fixed inset-0 z-50 flex items-center justify-center bg-black/60 p-4"
@@ -134,6 +137,7 @@ export function ProviderDialog({ officialProviders: presets, editingProvider: ed
           )}
         </div>
       </div>
-    </div>
+    </div>,
+    document.body,
   );
 }
