@@ -17,6 +17,7 @@
 #include "commands/config/config_json.hpp"
 #include "commands/config/config_yaml.hpp"
 #include "commands/config/yaml_core_schema.hpp"
+#include "commands/config/yaml_document_survey.hpp"
 #include "config/example_config.hpp"
 #include "utils/text.hpp"
 
@@ -254,6 +255,60 @@ TEST(ConfigYaml, FreeValuesKeepTheirShape) {
     ASSERT_TRUE(back) << yaml;
     EXPECT_EQ(*back->skills, *config.skills) << yaml;
     EXPECT_NE(yaml.find("c: 3.0\n"), std::string::npos) << yaml;
+}
+
+// The reader, the answer and the writer recurse once per level of nesting, and through an alias
+// into the node it names: a file nested deeper than the limit is refused before any of them
+// runs, with a message of its own where yaml-cpp's parser would give up on its own at last.
+TEST(ConfigYaml, DocumentsNestedBeyondTheLimitAreRefused) {
+    constexpr std::size_t limit = yaml::kMaxYamlNesting;  // the top mapping counts as one
+    const auto flow = [](std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    const auto block = [](std::size_t depth) {
+        std::string text = "skills:\n";
+        for (std::size_t i = 1; i < depth; ++i) text += std::string(2 * i, ' ') + "k:\n";
+        return text + std::string(2 * depth, ' ') + "v: 1\n";
+    };
+    const auto dashes = [](std::size_t depth) {
+        std::string text;
+        for (std::size_t i = 0; i < depth; ++i) text += "- ";
+        return text;
+    };
+    // Skills nested `depth` levels around an alias to a node 66 levels deep.
+    const auto aliased = [&](std::size_t depth) {
+        return "a: &a " + flow(60) +
+               "\nb: &b [[[*a, *a]]]\nc: &c [[[*b]]]\nskills: " + flow(depth).insert(depth, "*c") + "\n";
+    };
+    const auto refused = [](std::size_t line, std::size_t column) {
+        return fmt::format(
+            "error: recursion limit exceeded: more than 136 nested sequences and mappings at line {} "
+            "column {}",
+            line, column);
+    };
+    const struct {
+        std::string yaml;
+        std::string error;  // empty: read
+    } cases[] = {
+        {"skills: " + flow(limit - 1) + "\n", ""},
+        {"skills: " + flow(limit) + "\n", refused(1, 9 + limit - 1)},
+        {"skills: {a: " + flow(limit - 2) + "}\n", ""},
+        {"skills:\n" + dashes(limit - 1) + "x\n", ""},
+        {"skills:\n" + dashes(limit) + "x\n", refused(2, 2 * limit - 1)},
+        {block(limit - 1), ""},
+        {block(limit), refused(limit + 1, 2 * limit + 1)},
+        {"skills: " + flow(20'000) + "\n", refused(1, 9 + limit - 1)},  // where yaml-cpp would fail at last
+        // A skill's settings stand three levels down: the deepest the page may give reads back.
+        {"skills:\n  pdf:\n    config: " + flow(kMaxNesting - 1) + "\n", ""},
+        // An alias stands for its node at every place it is used.
+        {"a: &a " + flow(limit - 2) + "\nskills: [*a]\n", ""},
+        {"a: &a " + flow(limit - 2) + "\nskills: [[*a]]\n", refused(2, 11)},
+        {aliased(limit - 67), ""},  // 1 + 69 + 66 levels
+        {aliased(limit - 66), refused(4, 9 + limit - 66)},
+    };
+    for (const auto& c : cases) {
+        const auto answer = answer_of_yaml(c.yaml);
+        if (c.error.empty()) EXPECT_FALSE(answer.starts_with("error: ")) << c.yaml.substr(0, 80) << ": " << answer;
+        else EXPECT_EQ(answer, c.error) << c.yaml.substr(0, 80);
+    }
 }
 
 // Integers beyond 64 bits in any of the three bases: the nearest float, or null where no float
