@@ -10,7 +10,8 @@ namespace orvane_manager::app {
 
 Result<BridgeRequest> parse_request(std::string_view message) {
     auto parsed = core::parse_json_noting_duplicates(message);
-    if (!parsed || !parsed->value.is_object()) return fail("invalid bridge message: not a JSON object");
+    if (!parsed) return fail("invalid bridge message: " + parsed.error());
+    if (!parsed->value.is_object()) return fail("invalid bridge message: not a JSON object");
     const Json& request = parsed->value;
     const auto kind = request.find("kind");
     if (kind == request.end() || !kind->is_string()) return fail("invalid bridge message: no kind");

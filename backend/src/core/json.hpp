@@ -26,6 +26,12 @@ namespace orvane_manager {
 using Json = nlohmann::json;
 using OrderedJson = nlohmann::ordered_json;
 
+// How deep arrays and objects (and YAML's sequences and mappings) may nest in a text read from
+// outside. Copying, comparing and writing a value recurse once per level, on threads whose
+// stacks may hold only 1 or 2 MB (Windows' defaults), so deeper texts are refused before any
+// value is built; no real argument or file comes near this.
+inline constexpr std::size_t kMaxNesting = 128;
+
 // Converts a sorted-key value into the answer type; the keys stay in ascending order. Texts
 // read from outside files may hold bytes that are not UTF-8: they become U+FFFD, as in every
 // answer, instead of an exception.

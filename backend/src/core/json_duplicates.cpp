@@ -89,6 +89,10 @@ private:
         return true;
     }
     bool open(Json empty) {
+        if (frames_.size() == kMaxNesting) {
+            error = nesting_error();
+            return false;
+        }
         frames_.push_back({place(std::move(empty)), {}, {}, 0});
         return true;
     }
@@ -125,10 +129,20 @@ void DuplicateKeys::add(std::string object, std::string key) {
     list_->emplace_back(at_ + object, std::move(key));
 }
 
+std::string nesting_error() {
+    return "recursion limit exceeded: more than " + std::to_string(kMaxNesting) + " nested arrays and objects";
+}
+
 Result<ParsedJson> parse_json_noting_duplicates(std::string_view text) {
     Builder builder;
     if (!Json::sax_parse(text, &builder)) return fail(builder.error.empty() ? "invalid JSON" : builder.error);
     return ParsedJson{std::move(builder.root), std::move(builder.duplicates)};
+}
+
+Result<Json> parse_json(std::string_view text) {
+    auto parsed = parse_json_noting_duplicates(text);
+    if (!parsed) return fail(std::move(parsed.error()));
+    return std::move(parsed->value);
 }
 
 }  // namespace orvane_manager::core

@@ -41,7 +41,13 @@ struct ParsedJson {
 };
 
 // Parses one JSON text (the later of two equal keys is kept) and notes every repeated key.
-// The error is the reader's message.
+// The error is the reader's message; a text nested deeper than `kMaxNesting` is refused with
+// `nesting_error()`.
 Result<ParsedJson> parse_json_noting_duplicates(std::string_view text);
+
+// The same value alone, for texts whose repeated keys nobody asks about.
+Result<Json> parse_json(std::string_view text);
+
+std::string nesting_error();
 
 }  // namespace orvane_manager::core

@@ -63,6 +63,8 @@ struct Fixture : testing::Test {
             },
             core::arg::u32("n"));
         dispatcher.async("async_fail", []() -> core::Reply { return fail("异步失败"); });
+        dispatcher.sync(
+            "sync_value", [](Json value) -> core::Reply { return to_ordered(value); }, core::arg::any("value"));
     }
 
     // Sends one message and runs the main loop until its reply; the reply's thread is kept.
@@ -123,6 +125,28 @@ TEST_F(Fixture, MalformedMessagesAreRejected) {
         EXPECT_TRUE(reply.contains("err")) << message;
         EXPECT_TRUE(reply["err"].get<std::string>().starts_with("invalid bridge message")) << message;
     }
+}
+
+// Copying and answering a value recurse once per level of it: 20,000 levels, even in a key
+// that the command ignores, ended the process on the stack.
+TEST_F(Fixture, MessagesNestedBeyondTheLimitAreRefusedAndTheBridgeGoesOn) {
+    const auto nested = [](std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    const std::string refused =
+        R"({"err":"invalid bridge message: recursion limit exceeded: more than 128 nested arrays and objects"})";
+    EXPECT_EQ(call(R"({"kind":"invoke","command":"sync_echo","args":{"text":"x","extra":)" + nested(20'000) + "}}"),
+              refused);
+    EXPECT_EQ(call(R"({"kind":"invoke","command":"async_record","args":{"n":1,"extra":)" + nested(20'000) + "}}"),
+              refused);
+    EXPECT_EQ(call(R"({"kind":"openUrl","url":"https://example.com","extra":)" + nested(20'000) + "}"), refused);
+    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(call(R"({"kind":"invoke","command":"sync_echo","args":{"text":"x"}})"), R"({"ok":"x"})");
+
+    // Below the message and its arguments, a value may nest 126 levels; it is taken whole.
+    const auto deepest = nested(kMaxNesting - 2);
+    EXPECT_EQ(call(R"({"kind":"invoke","command":"sync_value","args":{"value":)" + deepest + "}}"),
+              R"({"ok":)" + deepest + "}");
+    EXPECT_EQ(call(R"({"kind":"invoke","command":"sync_value","args":{"value":)" + nested(kMaxNesting - 1) + "}}"),
+              refused);
 }
 
 TEST_F(Fixture, OpensOnlyWebAndMailAddresses) {

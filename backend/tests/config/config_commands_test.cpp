@@ -122,6 +122,24 @@ TEST(ConfigCommands, RefusedFilesAndArguments) {
     EXPECT_TRUE(r.error.starts_with("执行失败: ")) << r.error;
 }
 
+// The deepest free value that a call may hold is written and read back; a file nested deeper
+// than the reader's limit is refused whole, with the reader's message.
+TEST(ConfigCommands, DeepValuesReadBackAndDeeperFilesAreRefused) {
+    ConfigFile cfg;
+    const auto nested = [](std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    // The arguments' object and the record take two levels.
+    const auto deepest = nested(orvane_manager::kMaxNesting - 2);
+    EXPECT_EQ(cfg.save(R"({"skills":)" + deepest + "}").value, "配置已保存");
+    const auto read = cfg.get();
+    ASSERT_TRUE(read.ok) << read.error;
+    EXPECT_EQ(read.value["skills"], Json::parse(deepest));
+
+    write_file(cfg.path(), "skills: " + nested(20'000) + "\n");
+    EXPECT_EQ(
+        cfg.get().error,
+        "解析配置失败: recursion limit exceeded: more than 136 nested sequences and mappings at line 1 column 144");
+}
+
 TEST(ConfigCommands, WholeFileWritesKeepTheModeAndWriteThroughASymlink) {
     namespace fs = std::filesystem;
     const auto mode = [](const fs::path& p) { return fs::status(p).permissions() & fs::perms::all; };

@@ -1,6 +1,8 @@
 // The record's YAML reader and writer, and its JSON argument and answer forms.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <random>
 
 #include <fmt/format.h>
@@ -14,6 +16,8 @@
 
 #include "commands/config/config_json.hpp"
 #include "commands/config/config_yaml.hpp"
+#include "commands/config/yaml_core_schema.hpp"
+#include "commands/config/yaml_document_survey.hpp"
 #include "config/example_config.hpp"
 #include "utils/text.hpp"
 
@@ -253,6 +257,60 @@ TEST(ConfigYaml, FreeValuesKeepTheirShape) {
     EXPECT_NE(yaml.find("c: 3.0\n"), std::string::npos) << yaml;
 }
 
+// The reader, the answer and the writer recurse once per level of nesting, and through an alias
+// into the node it names: a file nested deeper than the limit is refused before any of them
+// runs, with a message of its own where yaml-cpp's parser would give up on its own at last.
+TEST(ConfigYaml, DocumentsNestedBeyondTheLimitAreRefused) {
+    constexpr std::size_t limit = yaml::kMaxYamlNesting;  // the top mapping counts as one
+    const auto flow = [](std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    const auto block = [](std::size_t depth) {
+        std::string text = "skills:\n";
+        for (std::size_t i = 1; i < depth; ++i) text += std::string(2 * i, ' ') + "k:\n";
+        return text + std::string(2 * depth, ' ') + "v: 1\n";
+    };
+    const auto dashes = [](std::size_t depth) {
+        std::string text;
+        for (std::size_t i = 0; i < depth; ++i) text += "- ";
+        return text;
+    };
+    // Skills nested `depth` levels around an alias to a node 66 levels deep.
+    const auto aliased = [&](std::size_t depth) {
+        return "a: &a " + flow(60) +
+               "\nb: &b [[[*a, *a]]]\nc: &c [[[*b]]]\nskills: " + flow(depth).insert(depth, "*c") + "\n";
+    };
+    const auto refused = [](std::size_t line, std::size_t column) {
+        return fmt::format(
+            "error: recursion limit exceeded: more than 136 nested sequences and mappings at line {} "
+            "column {}",
+            line, column);
+    };
+    const struct {
+        std::string yaml;
+        std::string error;  // empty: read
+    } cases[] = {
+        {"skills: " + flow(limit - 1) + "\n", ""},
+        {"skills: " + flow(limit) + "\n", refused(1, 9 + limit - 1)},
+        {"skills: {a: " + flow(limit - 2) + "}\n", ""},
+        {"skills:\n" + dashes(limit - 1) + "x\n", ""},
+        {"skills:\n" + dashes(limit) + "x\n", refused(2, 2 * limit - 1)},
+        {block(limit - 1), ""},
+        {block(limit), refused(limit + 1, 2 * limit + 1)},
+        {"skills: " + flow(20'000) + "\n", refused(1, 9 + limit - 1)},  // where yaml-cpp would fail at last
+        // A skill's settings stand three levels down: the deepest the page may give reads back.
+        {"skills:\n  pdf:\n    config: " + flow(kMaxNesting - 1) + "\n", ""},
+        // An alias stands for its node at every place it is used.
+        {"a: &a " + flow(limit - 2) + "\nskills: [*a]\n", ""},
+        {"a: &a " + flow(limit - 2) + "\nskills: [[*a]]\n", refused(2, 11)},
+        {aliased(limit - 67), ""},  // 1 + 69 + 66 levels
+        {aliased(limit - 66), refused(4, 9 + limit - 66)},
+    };
+    for (const auto& c : cases) {
+        const auto answer = answer_of_yaml(c.yaml);
+        if (c.error.empty()) EXPECT_FALSE(answer.starts_with("error: ")) << c.yaml.substr(0, 80) << ": " << answer;
+        else EXPECT_EQ(answer, c.error) << c.yaml.substr(0, 80);
+    }
+}
+
 // Integers beyond 64 bits in any of the three bases: the nearest float, or null where no float
 // holds them, and the file written from that reads back the same (found by fuzzing: a long
 // hexadecimal number became an infinity that was written as "inf.0", a text).
@@ -266,6 +324,89 @@ TEST(ConfigYaml, IntegersBeyond64BitsReadAsTheNearestFloatAndWriteBackAsRead) {
     const auto back = parse_config_yaml(render_config_yaml(*config));
     ASSERT_TRUE(back) << render_config_yaml(*config);
     EXPECT_EQ(*back->skills, *config->skills) << render_config_yaml(*config);
+}
+
+namespace {
+
+// An integer given by its binary digits, most significant first, in the three bases.
+std::string in_power_of_two_base(std::string bits, int bits_per_digit) {
+    bits.insert(0, (bits_per_digit - bits.size() % bits_per_digit) % bits_per_digit, '0');
+    std::string digits;
+    for (std::size_t i = 0; i < bits.size(); i += bits_per_digit)
+        digits += "0123456789ABCDEF"[std::stoi(bits.substr(i, bits_per_digit), nullptr, 2)];
+    return (bits_per_digit == 3 ? "0o" : "0x") + digits;
+}
+std::string in_decimal(const std::string& bits) {
+    std::vector<std::uint32_t> limbs{0};  // base 10^9, least significant first
+    for (char bit : bits) {
+        std::uint64_t carry = bit == '1';
+        for (auto& limb : limbs) {
+            const std::uint64_t v = std::uint64_t(limb) * 2 + carry;
+            limb = static_cast<std::uint32_t>(v % 1'000'000'000);
+            carry = v / 1'000'000'000;
+        }
+        if (carry) limbs.push_back(static_cast<std::uint32_t>(carry));
+    }
+    std::string text = std::to_string(limbs.back());
+    for (auto it = limbs.rbegin() + 1; it != limbs.rend(); ++it) text += fmt::format("{:09}", *it);
+    return text;
+}
+// 2^top plus the given lower powers of two, in binary.
+std::string power_sum(int top, std::initializer_list<int> lower = {}) {
+    std::string bits(static_cast<std::size_t>(top) + 1, '0');
+    bits[0] = '1';
+    for (int p : lower) bits[static_cast<std::size_t>(top - p)] = '1';
+    return bits;
+}
+
+}  // namespace
+
+// The float nearest to an integer, the same in every base: octal and hexadecimal digits are
+// rounded once, at the end, ties to even (a float sum taken digit by digit rounded at each
+// step and gave another float than the decimal form of the same integer).
+TEST(ConfigYaml, IntegersBeyond64BitsReadAsTheNearestFloatInEveryBase) {
+    const double max = std::numeric_limits<double>::max();  // (2^53 - 1) * 2^971
+    const struct {
+        std::string bits;
+        double nearest;
+    } cases[] = {
+        {power_sum(66, {13, 0}), std::ldexp(1, 66) + std::ldexp(1, 14)},         // just above half an ulp
+        {power_sum(66, {13}), std::ldexp(1, 66)},                                // half: to the even 2^66
+        {power_sum(66, {14, 13}), std::ldexp(1, 66) + std::ldexp(1, 15)},        // half: to the even above
+        {"1" + std::string(53, '0') + std::string(13, '1'), std::ldexp(1, 66)},  // just below half
+        {std::string(54, '1') + std::string(17, '0'), std::ldexp(1, 71)},        // half, carried into a new power
+        {power_sum(64), std::ldexp(1, 64)},
+        {std::string(64 * 4, '0') + power_sum(80, {30}),
+         std::ldexp(1, 80) + std::ldexp(1, 30)},  // leading zeros count for nothing
+        {std::string(53, '1') + std::string(971, '0'), max},
+        {std::string(53, '1') + "0" + std::string(970, '1'), max},       // just below half above the largest
+        {std::string(53, '1') + "1" + std::string(970, '0'), HUGE_VAL},  // half: to the even 2^1024
+        {power_sum(1024), HUGE_VAL},
+    };
+    for (const auto& c : cases) {
+        for (const auto& text : {in_power_of_two_base(c.bits, 3), in_power_of_two_base(c.bits, 4), in_decimal(c.bits)})
+            EXPECT_EQ(yaml::int_as_float(text), c.nearest) << text;
+    }
+
+    // Random integers of 65 to 1030 bits against their decimal form, which strtod rounds.
+    std::mt19937_64 random(20240229);
+    for (int i = 0; i < 2000; ++i) {
+        const auto length = std::uniform_int_distribution<std::size_t>(65, 1030)(random);
+        std::string bits = "1";
+        while (bits.size() < length) bits += (random() & 1) ? '1' : '0';
+        // Every other one an exact half, or just below one, above its 53 leading bits.
+        if (i % 4 == 1) bits.replace(53, std::string::npos, "1" + std::string(length - 54, '0'));
+        if (i % 4 == 3) bits.replace(53, std::string::npos, "0" + std::string(length - 54, '1'));
+        const double reference = std::strtod(in_decimal(bits).c_str(), nullptr);
+        EXPECT_EQ(yaml::int_as_float(in_power_of_two_base(bits, 3)), reference) << bits;
+        EXPECT_EQ(yaml::int_as_float(in_power_of_two_base(bits, 4)), reference) << bits;
+    }
+
+    // One integer written two ways reads as one float.
+    const auto config = parse_config_yaml("skills: [0o10000000000000000020001, 73786976294838214657]\n");
+    ASSERT_TRUE(config) << config.error();
+    EXPECT_EQ(*config->skills, Json::parse("[7.378697629483822e19, 7.378697629483822e19]"));
+    EXPECT_EQ((*config->skills)[0].get<double>(), std::ldexp(1, 66) + std::ldexp(1, 14));
 }
 
 TEST(ConfigYaml, NextLineAndNoBreakSpaceEscapesReadAsTheirCharactersAndWriteBackAsRead) {

@@ -215,6 +215,16 @@ TEST(ProviderCommands, AnUnreadableStoreStopsEveryCommand) {
     write_file(a.home() / "orvane.json", "{\"models\": [1]}");
     EXPECT_FALSE(a.save("p", "k").ok) << "a store of another shape is reported, not overwritten";
     EXPECT_EQ(a.file("orvane.json"), "{\"models\": [1]}");
+
+    // Writing the store back recursed once per level of a value kept in it: 100,000 levels
+    // ended the process.
+    const auto deep =
+        R"({"models": {"providers": {}}, "kept": )" + std::string(100'000, '[') + std::string(100'000, ']') + "}";
+    write_file(a.home() / "orvane.json", deep);
+    const std::string refused = "解析配置失败: recursion limit exceeded: more than 128 nested arrays and objects";
+    EXPECT_EQ(a.save("p", "k").error, refused);
+    EXPECT_EQ(a.call("get_ai_config", {}).error, refused);
+    EXPECT_EQ(a.file("orvane.json"), deep);
 }
 
 TEST(ProviderCommands, ArgumentErrorsTouchNothing) {

@@ -4,6 +4,9 @@
 #include "skills/agent_recorder.hpp"
 #include "skills/answer_document.hpp"
 #include "support/testbed.hpp"
+#include "utils/quote.hpp"
+
+extern const char* orvane_test_invoke_tool;
 
 using orvane_manager::Json;
 using orvane_test::Testbed;
@@ -222,4 +225,27 @@ TEST(SkillsCommands, ArgumentErrorsRunNothing) {
     const auto bad = tb.invoke("toggle_skill", R"({"name":"pdf","enabled":"yes"})");
     EXPECT_FALSE(bad.ok);
     EXPECT_TRUE(agent.calls().empty());
+}
+
+// Copying the settings and writing them recurse once per level: 60,000 levels ended the
+// process. Arguments nested beyond the limit are refused as they are read, before any command.
+TEST(SkillsCommands, SettingsNestedBeyondTheLimitAreRefusedAndTheDeepestAllowedReachTheAgent) {
+    Testbed tb("installed");
+    AgentRecorder agent(tb);
+    const auto nested = [](std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    int code = 0;
+    const auto tool = orvane_test::bin_dir() / orvane_test_invoke_tool;
+    using orvane_manager::utils::quote::bash_word;
+    const auto args = R"({"name":"pdf","config":)" + nested(60'000) + "}";
+    const auto printed = tb.bash(bash_word(tool.string()) + " configure_skill " + bash_word(args) + " 2>&1", &code);
+    EXPECT_EQ(code, 2) << printed.substr(0, 2000);
+    EXPECT_NE(printed.find("recursion limit exceeded: more than 128 nested arrays and objects"), std::string::npos)
+        << printed.substr(0, 2000);
+    EXPECT_TRUE(agent.calls().empty());
+
+    // Below the arguments' object, the settings may nest 127 levels.
+    const auto deepest = nested(orvane_manager::kMaxNesting - 1);
+    const auto r = tb.invoke("configure_skill", R"({"name":"pdf","config":)" + deepest + "}");
+    EXPECT_EQ(r.value, "配置已保存") << r.error;
+    EXPECT_EQ(agent.calls(), (Calls{{"config", "set", "skills.pdf.config", deepest}}));
 }

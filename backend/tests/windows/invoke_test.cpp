@@ -66,4 +66,21 @@ TEST(WindowsInvoke, SystemInfoCountsProcessorsAsWindowsReportsThem) {
     EXPECT_TRUE(info["memory_gb"].is_null());
 }
 
+// Arguments nested beyond the limit are refused as they are read: copying them recursed once
+// per level and ran out of the main thread's stack. A command line holds about 16,000 levels.
+TEST(WindowsInvoke, ArgumentsNestedBeyondTheLimitAreRefusedOnTheMainThread) {
+    const auto nested = [](std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    auto refused =
+        platform::run_child("orvane-invoke", {"configure_skill", R"({"name":"pdf","config":)" + nested(15'000) + "}"});
+    ASSERT_TRUE(refused) << refused.error();
+    EXPECT_EQ(refused->exit_code, 2) << refused->err;
+    EXPECT_NE(refused->err.find("recursion limit exceeded: more than 128 nested arrays and objects"), std::string::npos)
+        << refused->err;
+
+    // The deepest settings a call may hold are taken, written out and run.
+    auto a = invoke("configure_skill", R"({"name":"pdf","config":)" + nested(orvane_manager::kMaxNesting - 1) + "}");
+    EXPECT_EQ(a.exit_code, 0) << a.line.dump();
+    EXPECT_EQ(a.line.dump(), R"({"ok":"配置已保存"})");
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "commands/config/agent_files.hpp"
 #include "commands/config/file_write.hpp"
+#include "core/json_duplicates.hpp"
 #include "utils/quote.hpp"
 #include "utils/text.hpp"
 #include "utils/wsl.hpp"
@@ -88,11 +89,9 @@ OrderedJson configured_model(const std::string& provider, const Json& m, const s
 Result<Json> parse_store(std::string_view output) {
     const auto trimmed = utils::text::trim(output);
     if (trimmed.empty() || trimmed == "{}") return Json::object();
-    try {
-        return Json::parse(output);
-    } catch (const Json::exception& e) {
-        return fail(std::string("解析配置失败: ") + e.what());
-    }
+    auto parsed = core::parse_json(output);
+    if (!parsed) return fail("解析配置失败: " + parsed.error());
+    return parsed;
 }
 
 Result<std::string> render_store(const Json& store) {

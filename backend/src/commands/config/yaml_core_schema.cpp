@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 namespace orvane_manager::commands::config::yaml {
@@ -38,6 +39,43 @@ std::optional<Integer> from_digits(std::string_view digits, int base, bool negat
     return Integer(-static_cast<std::int64_t>(magnitude));
 }
 
+int digit_value(char c) {
+    if (is_digit(c)) return c - '0';
+    return (c | 0x20) - 'a' + 10;  // a-f, either case
+}
+
+// The float nearest to an integer written in base 2^bits_per_digit (octal, hexadecimal),
+// ties to even, infinite beyond the floats. Each digit adds its bits exactly, so the one
+// rounding happens at the end: a digit-by-digit sum of floats would round at every step.
+double power_of_two_digits_as_float(std::string_view digits, int bits_per_digit) {
+    constexpr int kMantissa = std::numeric_limits<double>::digits;  // 53
+    std::uint64_t top = 0;                                          // the leading bits, at most kMantissa + 1 of them
+    int top_bits = 0;
+    long long dropped_bits = 0;  // bits below `top`
+    bool sticky = false;         // whether any dropped bit is set
+    for (char c : digits) {
+        const int d = digit_value(c);
+        for (int b = bits_per_digit - 1; b >= 0; --b) {
+            const unsigned bit = (d >> b) & 1;
+            if (top_bits < kMantissa + 1) {
+                top = top << 1 | bit;
+                if (top != 0) ++top_bits;  // leading zeros count for nothing
+            } else {
+                ++dropped_bits;
+                sticky = sticky || bit;
+            }
+        }
+    }
+    if (top_bits <= kMantissa) return static_cast<double>(top);  // exact
+    // `top` holds one bit below the mantissa: round on it and on the sticky rest.
+    const bool round_bit = top & 1;
+    std::uint64_t mantissa = top >> 1;
+    if (round_bit && (sticky || (mantissa & 1))) ++mantissa;  // 2^53 after a carry is still exact
+    const long long exponent = dropped_bits + 1;
+    if (exponent > std::numeric_limits<double>::max_exponent) return HUGE_VAL;
+    return std::ldexp(static_cast<double>(mantissa), static_cast<int>(exponent));
+}
+
 }  // namespace
 
 bool is_null_word(std::string_view s) { return one_of(s, {"", "~", "null", "Null", "NULL"}); }
@@ -62,11 +100,9 @@ std::optional<Integer> parse_int(std::string_view s) {
 }
 
 double int_as_float(std::string_view s) {
-    // strtod reads decimal and 0x forms itself; it has no 0o form.
-    if (!s.starts_with("0o")) return std::strtod(std::string(s).c_str(), nullptr);
-    double value = 0;
-    for (char c : s.substr(2)) value = value * 8 + (c - '0');
-    return value;
+    if (s.starts_with("0o")) return power_of_two_digits_as_float(s.substr(2), 3);
+    if (s.starts_with("0x")) return power_of_two_digits_as_float(s.substr(2), 4);
+    return std::strtod(std::string(s).c_str(), nullptr);  // correctly rounded
 }
 
 std::optional<double> parse_float(std::string_view s) {
