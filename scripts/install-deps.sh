@@ -8,11 +8,16 @@ packages=(
   nlohmann-json3-dev libyaml-cpp-dev libfmt-dev libcurl4-openssl-dev libbrotli-dev libssl-dev libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-16 libclang-rt-16-dev clang-format
-  g++-mingw-w64-x86-64 wine wine64 dpkg-dev
+  g++-mingw-w64-x86-64 dpkg-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev webkit2gtk-driver xvfb xauth
   chromium fonts-noto-cjk fonts-noto-color-emoji
   iproute2 procps curl openssl python3 python3-venv
 )
+# Wine runs the Windows suite where the host can run x86-64 programs; elsewhere
+# scripts/test-windows.sh builds only and says so.
+if [ "$(dpkg --print-architecture)" = amd64 ]; then
+  packages+=(wine wine64)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -19,6 +19,13 @@ BUILD_DIR="$build_dir" BUILD_TYPE="${BUILD_TYPE:-None}" CMAKE_ARGS="-DCMAKE_TOOL
   -DORVANE_THIRD_PARTY=$prefix -DORVANE_WEBVIEW2_SDK=$webview2_sdk -DORVANE_BUILD_WINDOW=OFF -DORVANE_UNITY_TESTS=ON ${WINDOWS_CMAKE_ARGS:-}" scripts/build.sh
 build_done=$SECONDS
 
+# Wine runs x86-64 Windows programs only on an x86-64 host.
+if [ "$(uname -m)" != x86_64 ] || ! command -v wine >/dev/null; then
+  echo "windows: the suite was SKIPPED: this host ($(uname -m)) cannot run x86-64 Windows programs under Wine;" \
+    "the Windows build was made (third-party $((third_party_done - start)) s, build $((build_done - third_party_done)) s)"
+  exit 0
+fi
+
 # A fresh Wine prefix for every run; Wine's own first-start dialogs and downloads are off.
 export WINEPREFIX="$build_dir/wine-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
 unset DISPLAY WAYLAND_DISPLAY
@@ -40,7 +47,11 @@ for scheme in http https mailto; do
 done
 wineserver -k || true
 wineserver -w
-wineserver --persistent=60  # one server for the whole run, not one per test program
+# One server for the whole run, not one per test program, kept until the end: a server
+# started by a test would give its desktop and services that test's output pipes, and ctest
+# would wait for them to close. The desktop and services start here, away from any test.
+wineserver --persistent
+wine cmd /c exit </dev/null >/dev/null 2>&1
 status=0
 # A test that fails is run once more: under Wine a new process can die before it has started
 # ("os error 1359", the loader's own failure, seen about once in several thousand starts),

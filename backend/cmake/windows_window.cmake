@@ -17,6 +17,8 @@ add_custom_target(orvane-manager-package ALL
   COMMAND ${CMAKE_COMMAND} -E make_directory ${ORVANE_PACKAGE_DIR}
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:orvane-manager> ${ORVANE_WEBVIEW2_LOADER} ${ORVANE_PACKAGE_DIR}/
   COMMAND ${CMAKE_COMMAND} -E copy ${ORVANE_WEBVIEW2_LICENSE} ${ORVANE_PACKAGE_DIR}/WebView2Loader.LICENSE.txt
+  # What a user runs carries no symbol tables.
+  COMMAND ${CMAKE_STRIP} --strip-all ${ORVANE_PACKAGE_DIR}/orvane-manager.exe
   COMMAND ${CMAKE_COMMAND} -E chdir ${CMAKE_BINARY_DIR}/package ${CMAKE_COMMAND} -E tar cf orvane-manager.zip
           --format=zip orvane-manager
   DEPENDS orvane-manager
