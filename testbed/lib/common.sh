@@ -56,3 +56,42 @@ utf16le() {
   for ((i = 0; i < ${#1}; i++)); do chars+=("${1:i:1}"); done
   [ "${#chars[@]}" -eq 0 ] || printf '%s\0' "${chars[@]}"
 }
+
+# CreateProcessW refuses a command line longer than 32,767 UTF-16 characters (its closing NUL
+# included) with error 206, and then nothing starts; Linux takes far longer ones. Called first
+# by each Windows stand-in with its own path and arguments: it rebuilds the line as Windows
+# would hold it (the program's path in double quotes, each argument quoted as Windows programs
+# quote them) and, when it is too long, writes on standard error what the back end's runner
+# answers when a start fails, then exits without doing anything. Most calls are far below the
+# limit, which the shell sees at once (quoting at most doubles a character); only long ones
+# are measured exactly.
+refuse_too_long_command_line() {
+  local program="$1" bound=$((${#1} + 2)) arg
+  shift
+  for arg in "$@"; do bound=$((bound + 2 * ${#arg} + 3)); done
+  [ "$bound" -le 32766 ] && return 0
+  python3 - "$program" "$@" <<'PY' && return 0
+import os, sys
+
+def windows_argument(arg):
+    quote = arg == "" or " " in arg or "\t" in arg
+    out, backslashes = [], 0
+    for c in arg:
+        if c == "\\":
+            backslashes += 1
+        else:
+            if c == '"':
+                out.append("\\" * (backslashes + 1))
+            backslashes = 0
+        out.append(c)
+    if quote:
+        out = ['"'] + out + ["\\" * backslashes, '"']
+    return "".join(out)
+
+words = [os.fsencode(a).decode("utf-8", "replace") for a in sys.argv[1:]]
+line = '"' + words[0] + '"' + "".join(" " + windows_argument(w) for w in words[1:])
+sys.exit(0 if len(line.encode("utf-16-le")) // 2 <= 32766 else 1)
+PY
+  printf '%s\n' "执行失败: The filename or extension is too long. (os error 206)" >&2
+  exit 206
+}
