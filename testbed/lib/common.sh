@@ -59,39 +59,44 @@ utf16le() {
 
 # CreateProcessW refuses a command line longer than 32,767 UTF-16 characters (its closing NUL
 # included) with error 206, and then nothing starts; Linux takes far longer ones. Called first
-# by each Windows stand-in with its own path and arguments: it rebuilds the line as Windows
+# by each Windows stand-in with its own path and arguments: it measures the line as Windows
 # would hold it (the program's path in double quotes, each argument quoted as Windows programs
 # quote them) and, when it is too long, writes on standard error what the back end's runner
-# answers when a start fails, then exits without doing anything. Most calls are far below the
-# limit, which the shell sees at once (quoting at most doubles a character); only long ones
-# are measured exactly.
+# answers when a start fails, then exits without doing anything. Counted on bytes (the C
+# locale), where the shell's substitutions are fast.
 refuse_too_long_command_line() {
-  local program="$1" bound=$((${#1} + 2)) arg
+  local LC_ALL=C arg rest less quotes
+  _tb_utf16_units "$1"
+  local units=$((_tb_units + 2))
   shift
-  for arg in "$@"; do bound=$((bound + 2 * ${#arg} + 3)); done
-  [ "$bound" -le 32766 ] && return 0
-  python3 - "$program" "$@" <<'PY' && return 0
-import os, sys
-
-def windows_argument(arg):
-    quote = arg == "" or " " in arg or "\t" in arg
-    out, backslashes = [], 0
-    for c in arg:
-        if c == "\\":
-            backslashes += 1
-        else:
-            if c == '"':
-                out.append("\\" * (backslashes + 1))
-            backslashes = 0
-        out.append(c)
-    if quote:
-        out = ['"'] + out + ["\\" * backslashes, '"']
-    return "".join(out)
-
-words = [os.fsencode(a).decode("utf-8", "replace") for a in sys.argv[1:]]
-line = '"' + words[0] + '"' + "".join(" " + windows_argument(w) for w in words[1:])
-sys.exit(0 if len(line.encode("utf-16-le")) // 2 <= 32766 else 1)
-PY
+  for arg in "$@"; do
+    _tb_utf16_units "$arg"
+    units=$((units + 1 + _tb_units))
+    # A backslash before each double quote, and the backslashes before it doubled.
+    quotes=${arg//[^\"]/}
+    units=$((units + ${#quotes}))
+    rest=$arg
+    while [[ $rest == *'\"'* ]]; do
+      less=${rest//'\"'/'"'}
+      units=$((units + ${#rest} - ${#less}))
+      rest=$less
+    done
+    # An empty argument or one with a blank or tab is quoted; its trailing backslashes doubled.
+    if [ -z "$arg" ] || [[ $arg == *[$' \t']* ]]; then
+      units=$((units + 2))
+      rest=$arg
+      while [[ $rest == *'\' ]]; do rest=${rest%'\'}; units=$((units + 1)); done
+    fi
+  done
+  [ "$units" -le 32766 ] && return 0
   printf '%s\n' "执行失败: The filename or extension is too long. (os error 206)" >&2
   exit 206
+}
+
+# The UTF-16 length of UTF-8 text, into _tb_units: one unit per character (every byte but the
+# continuation bytes), two for a character beyond the BMP (its lead byte F0 to F4). Call it
+# in the C locale.
+_tb_utf16_units() {
+  local continuation=${1//[^$'\x80'-$'\xbf']/} beyond=${1//[^$'\xf0'-$'\xf4']/}
+  _tb_units=$((${#1} - ${#continuation} + ${#beyond}))
 }

@@ -63,7 +63,8 @@ class WslCommandLine(unittest.TestCase):
         mark = self.bed.home / "ran"
         room -= len(": ''; touch " + str(mark))
         for text, fits in [("a" * room, True), ("a" * (room + 1), False), ('"' * (room // 2 + 1), False),
-                           ("\U0001F680" * (room // 2 + 1), False), ("中" * room, True)]:
+                           ("\U0001F680" * (room // 2 + 1), False), ("中" * room, True),
+                           ('\\"' * (room // 4), True), ('\\"' * (room // 4 + 1), False)]:
             with self.subTest(text=text[:3], size=len(text), fits=fits):
                 command = ": '" + text + "'; touch " + str(mark)
                 out = self.run_wsl("-e", "bash", "-c", command)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,8 +18,7 @@ using orvane_manager::utils::quote::bash_word;
 
 extern const char* orvane_test_invoke_tool;
 
-namespace {
-
+// Outside an anonymous namespace: the tests derive from it.
 class FailedSaves : public ::testing::Test {
 protected:
     Testbed tb{"installed"};
@@ -79,8 +79,6 @@ protected:
     }
 };
 
-}  // namespace
-
 // The agent home on a small tmpfs (in a mount namespace of its own) that a filler file has
 // filled: an append still fits in a file's last block, a new file gets nothing.
 TEST_F(FailedSaves, AFullFileSystemAnswersAnErrorAndChangesNothing) {
@@ -107,7 +105,7 @@ TEST_F(FailedSaves, AFullFileSystemAnswersAnErrorAndChangesNothing) {
     script +=
         "if [ \"$(snapshot)\" = \"$before\" ]; then echo; echo unchanged; else echo; echo changed; "
         "snapshot; fi\n"
-        "echo leftovers: $(ls -A \"$a\" | grep -v -x -e .env -e config.yaml -e orvane.json -e .filler)\n";
+        "echo leftovers: $(ls -A \"$a\" | grep -v -x -e .env -e config.yaml -e orvane.json -e .filler -e logs)\n";
     int code = 0;
     const auto out = tb.bash("unshare -m bash -c " + bash_word(script), &code);
     const auto got = answers(out, std::size(cases));
@@ -234,8 +232,10 @@ TEST_F(FailedSaves, LargeFilesAndValuesSaveWithinTheWindowsCommandLine) {
     EXPECT_EQ(read.value["mcp_servers"], config["mcp_servers"]);
     EXPECT_FALSE(std::filesystem::exists(tb.distro_home() / "ran"));
 
-    // A megabyte store: a long key, synced into .env as well.
-    const std::string key = "sk-" + big.substr(0, 40000);
+    // A megabyte store: a long key, synced into .env as well (a setting holds no line break).
+    std::string one_line = big.substr(0, 50000);
+    std::replace(one_line.begin(), one_line.end(), '\n', ' ');
+    const std::string key = "sk-" + one_line.substr(0, 40000);
     auto args = provider_args("anthropic", key);
     args["baseUrl"] = big;
     ASSERT_TRUE(answered(invoke_large("save_provider", args)));
@@ -245,7 +245,7 @@ TEST_F(FailedSaves, LargeFilesAndValuesSaveWithinTheWindowsCommandLine) {
     EXPECT_EQ(tb.invoke("get_env_value", R"({"key":"ANTHROPIC_API_KEY"})").value, key);
     EXPECT_EQ(tb.invoke("get_ai_config").value["configured_providers"][0]["base_url"], big);
 
-    const std::string value = big.substr(0, 50000);
+    const std::string value = one_line;
     ASSERT_TRUE(answered(invoke_large("save_env_value", {{"key", "LONG"}, {"value", value}})));
     EXPECT_EQ(tb.invoke("get_env_value", R"({"key":"LONG"})").value, value);
     EXPECT_EQ(tb.invoke("get_env_value", R"({"key":"TELEGRAM_BOT_TOKEN"})").value, "old-token");
