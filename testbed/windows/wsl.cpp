@@ -119,9 +119,11 @@ int wmain(int argc, wchar_t** argv) {
     _setmode(_fileno(stdout), _O_BINARY);
     const std::wstring_view line = GetCommandLineW();
     // CreateProcessW refuses a command line of more than 32,767 characters, its closing NUL
-    // included, and nothing starts; Wine may pass a longer one. The stand-in then writes what
-    // the runner answers for a failed start and does nothing.
-    if (line.size() > 32766) {
+    // included, and nothing starts. Wine instead starts the program with the line cut to
+    // 32,766 characters, so a line of that length counts as too long here (one character
+    // stricter than Windows). The stand-in then writes what the runner answers for a failed
+    // start and does nothing.
+    if (line.size() >= 32766) {
         std::fputs("执行失败: The filename or extension is too long. (os error 206)\n", stderr);
         return 206;
     }

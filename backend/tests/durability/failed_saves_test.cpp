@@ -116,7 +116,7 @@ TEST_F(FailedSaves, AFullFileSystemAnswersAnErrorAndChangesNothing) {
             << cases[i].command << ": " << got[i].error;
     }
     EXPECT_NE(out.find("\nunchanged\n"), std::string::npos) << out;
-    EXPECT_NE(out.find("leftovers: \n"), std::string::npos) << out;
+    EXPECT_NE(out.find("\nleftovers:\n"), std::string::npos) << out;
     // The real files, outside the namespace, were never touched.
     EXPECT_EQ(tb.invoke("get_env_value", R"({"key":"TELEGRAM_BOT_TOKEN"})").value, "old-token");
 }

@@ -15,7 +15,8 @@ TEST(WindowsCommandLine, ALineOverTheLimitStartsNothing) {
     const std::string command = ": '" + std::string(shell::kCommandLineLimit, 'a') + "'";
     EXPECT_FALSE(shell::fits_wsl_command_line("Ubuntu", command));
     const auto r = shell::run_wsl_command("Ubuntu", command);
-    ASSERT_FALSE(r);
+    ASSERT_FALSE(r) << "started, the command received as " << reported_arguments(*r).back().size() << " bytes of "
+                    << command.size();
     EXPECT_NE(r.error().find("206"), std::string::npos) << r.error().substr(0, 200);
 }
 
