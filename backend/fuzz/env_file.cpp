@@ -11,6 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         orvane_fuzz::require(value->find('\n') == std::string::npos);
         orvane_fuzz::require(content.find(*value) != std::string_view::npos);
     }
-    if (check_env_setting(key, content)) (void)env_upsert_line("/home/u/.orvane/.env", key, content);
+    if (check_env_setting(key, content))
+        (void)env_upsert_lines(std::nullopt, "/home/u/.orvane/.env", key, content, "0123456789abcdef");
     return 0;
 }

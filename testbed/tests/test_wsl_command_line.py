@@ -56,5 +56,41 @@ class WslCommandLine(unittest.TestCase):
         self.assertEqual(out.stdout, os.path.join(str(self.bed.state), "distros", "Ubuntu", "a $b `c`"))
 
 
+    def test_a_command_line_longer_than_windows_takes_starts_nothing(self):
+        wsl = subprocess.run(["bash", "-c", "command -v wsl"], env=self.bed.env, capture_output=True, text=True).stdout
+        # The line: the quoted path, " -e bash -c ", the quoted command (its quotes escaped).
+        room = 32766 - (len(wsl.strip()) + 2) - len(" -e bash -c ") - 2
+        mark = self.bed.home / "ran"
+        room -= len(": ''; touch " + str(mark))
+        for text, fits in [("a" * room, True), ("a" * (room + 1), False), ('"' * (room // 2 + 1), False),
+                           ("\U0001F680" * (room // 2 + 1), False), ("中" * room, True),
+                           ('\\"' * (room // 4), True), ('\\"' * (room // 4 + 1), False)]:
+            with self.subTest(text=text[:3], size=len(text), fits=fits):
+                command = ": '" + text + "'; touch " + str(mark)
+                out = self.run_wsl("-e", "bash", "-c", command)
+                if fits:
+                    self.assertEqual(out.returncode, 0, out.stderr[:200])
+                    self.assertTrue(mark.exists())
+                    mark.unlink()
+                else:
+                    self.assertEqual(out.returncode, 206)
+                    self.assertEqual(out.stderr, "执行失败: The filename or extension is too long. (os error 206)\n")
+                    self.assertFalse(mark.exists())
+
+    def test_commands_can_run_as_a_user_who_is_not_root(self):
+        env = dict(self.bed.env, ORVANE_TESTBED_RUN_AS="nobody")
+        private = self.bed.home / "private"
+        private.write_text("root's\n")
+        private.chmod(0o600)
+        for folder in [self.bed.home, *self.bed.home.parents]:
+            if folder == self.bed.state.parent:
+                break
+            folder.chmod(0o755)
+        out = subprocess.run(["wsl", "-e", "bash", "-c", "id -un; cat private"], env=env, capture_output=True,
+                             text=True, timeout=60)
+        self.assertEqual(out.stdout, "nobody\n")
+        self.assertIn("Permission denied", out.stderr)
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -7,7 +7,8 @@
 //   $ORVANE_WSL_SHELL), "-c" and the rest of the command line as written, which that shell
 //   would parse first.
 // The report is each word in UTF-8 followed by a NUL byte, so that blanks, quotes, tabs,
-// backslashes and line breaks show exactly. With ORVANE_WSL_RECORD set, the same report is also
+// backslashes and line breaks show exactly. A command line longer than Windows allows is
+// refused as CreateProcessW refuses it. With ORVANE_WSL_RECORD set, the same report is also
 // appended to that file (for consoles whose output nobody reads). The stand-in splits the line
 // itself and checks its split against the C runtime's, so a difference shows as a failure.
 #include <fcntl.h>
@@ -117,6 +118,15 @@ std::vector<std::wstring> report_words(std::wstring_view line, const std::vector
 int wmain(int argc, wchar_t** argv) {
     _setmode(_fileno(stdout), _O_BINARY);
     const std::wstring_view line = GetCommandLineW();
+    // CreateProcessW refuses a command line of more than 32,767 characters, its closing NUL
+    // included, and nothing starts. Wine instead starts the program with the line cut to
+    // 32,766 characters, so a line of that length counts as too long here (one character
+    // stricter than Windows). The stand-in then writes what the runner answers for a failed
+    // start and does nothing.
+    if (line.size() >= 32766) {
+        std::fputs("执行失败: The filename or extension is too long. (os error 206)\n", stderr);
+        return 206;
+    }
     const auto words = split(line);
     bool same = words.size() == static_cast<std::size_t>(argc - 1);
     for (std::size_t k = 0; same && k < words.size(); ++k) same = words[k].text == argv[k + 1];

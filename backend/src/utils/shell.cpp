@@ -2,6 +2,7 @@
 
 #include "core/log.hpp"
 #include "platform/platform.hpp"
+#include "utils/quote.hpp"
 #include "utils/text.hpp"
 
 namespace orvane_manager::utils::shell {
@@ -46,6 +47,11 @@ std::vector<std::string> wsl_arguments(const Distro& distro, std::string_view co
     }
     args.insert(args.end(), {"-e", "bash", "-c", std::string(command)});
     return args;
+}
+
+bool fits_wsl_command_line(const Distro& distro, std::string_view command) {
+    const auto line = quote::windows_command_line("", wsl_arguments(distro, command));
+    return text::utf16_length(line) + kProgramPathRoom + 1 <= kCommandLineLimit;
 }
 
 std::string distro_debug(const Distro& distro) { return distro ? "Some(" + text::debug_quoted(*distro) + ")" : "None"; }

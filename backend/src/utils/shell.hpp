@@ -27,6 +27,14 @@ Result<std::string> run_wsl_command_long(const Distro& distro, std::string_view 
 // Pure halves, exposed for tests. The WSL arguments: ["-d", distro,] "-e", "bash", "-c", command.
 std::vector<std::string> wsl_arguments(const Distro& distro, std::string_view command);
 std::string distro_debug(const Distro& distro);  // None or Some("name")
+
+// CreateProcessW takes a command line of at most 32,767 UTF-16 characters, its closing NUL
+// included (longer ones fail with error 206 and start nothing). Room is kept for the quoted
+// path of wsl.exe, which only the platform layer knows.
+inline constexpr std::size_t kCommandLineLimit = 32767;
+inline constexpr std::size_t kProgramPathRoom = 260;
+// Pure: whether the WSL runners can start `command` in `distro` on Windows.
+bool fits_wsl_command_line(const Distro& distro, std::string_view command);
 inline constexpr std::string_view kSecretPlaceholder = "<已隐藏: 含密钥>";
 
 }  // namespace orvane_manager::utils::shell

@@ -26,6 +26,9 @@ std::size_t utf8_sequence_length(std::string_view s, std::size_t i);
 // Bytes to valid UTF-8: each invalid sequence (its maximal prefix) becomes U+FFFD.
 std::string utf8_lossy(std::string_view bytes);
 
+// How many UTF-16 code units the text takes once converted (an invalid byte counts as one).
+std::size_t utf16_length(std::string_view s);
+
 // The longest prefix of at most `max_bytes` bytes that does not split a UTF-8 character.
 std::string_view utf8_prefix(std::string_view s, std::size_t max_bytes);
 

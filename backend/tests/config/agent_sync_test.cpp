@@ -86,16 +86,18 @@ skills:
          "# my settings\n" + kSections + "\n# tts below\ntts:\n  provider: edge\n"},
         {"skills:\n- web\nmodel:\n  default: x\nmodel:\n  default: y\nstt: {provider: local}",
          kSections + "\nskills:\n- web\nstt: {provider: local}\n"},
-        {"model: [unclosed\n", kSections},
         {"{}\n", kSections},
-        {"just text\n", kSections},
+        {"# only a comment\n\n", kSections},
         {"model:\r\n  default: x\r\ntts:\r\n  provider: edge\r\n", kSections + "\ntts:\r\n  provider: edge\n"},
     };
     for (const auto& [existing, expected] : cases)
         EXPECT_EQ(merge_synced_sections(existing, kSections), expected) << existing;
 
-    // Mappings whose entries are not lines of their own are refused, not replaced.
-    for (const char* existing : {"{model: {}, tts: {}}\n", "  model: {}\n  tts: {}\n", "model: {}\rtts: {}\r"}) {
+    // Files whose settings a replacement would drop are refused: mappings whose entries are not
+    // lines of their own, and files that do not parse, hold several documents or are no mapping.
+    for (const char* existing :
+         {"{model: {}, tts: {}}\n", "  model: {}\n  tts: {}\n", "model: {}\rtts: {}\r", "model: [unclosed\n",
+          "mcp_servers: {x: 1}\n---\nmodel: {}\n", "just text\n", "- web\n- terminal\n"}) {
         const auto refused = merge_synced_sections(existing, kSections);
         ASSERT_FALSE(refused) << existing;
         EXPECT_TRUE(refused.error().starts_with("同步配置失败: config.yaml ")) << refused.error();

@@ -88,7 +88,8 @@ TEST(EnvValue, SettingsThatOneLineCannotHoldAreRefused) {
     EnvFile env;
     env.put("A=1\n");
     const std::pair<std::string, std::string> refused[] = {
-        {"A", "two\nlines"}, {"A", "cr\rreturn"}, {"A\nB", "v"}, {"A=B", "v"}};
+        {"A", "two\nlines"}, {"A", "cr\rreturn"}, {"A\nB", "v"},     {"A=B", "v"},      {"A", "v\vt"},   {"A", "f\ff"},
+        {"A", "g\x1dh"},     {"A\x1c", "v"},      {"A", "n\u0085l"}, {"A", "l\u2028s"}, {"A\u2029", "v"}};
     for (const auto& [key, value] : refused) {
         const auto r = env.save(key, value);
         EXPECT_FALSE(r.ok) << key;

@@ -313,7 +313,7 @@ TEST(ProviderCommands, AStoreThatCannotBeReadIsNotOverwritten) {
     ASSERT_TRUE(a.save("anthropic", "sk-ant-keep-me-0001").ok);
     ASSERT_TRUE(a.primary("anthropic/m1").ok);
     const auto before = a.file("orvane.json");
-    fail_runs(a.tb, "cat ", "orvane.json");
+    fail_runs(a.tb, "f=", "orvane.json");
     const std::vector<std::pair<std::string, Json>> changes = {
         {"save_provider", {{"providerName", "p"}, {"baseUrl", "u"}, {"apiType", "t"}, {"models", Json::array()}}},
         {"delete_provider", {{"providerName", "other"}}},
@@ -367,7 +367,7 @@ TEST(ProviderCommands, ASyncThatCannotReadTheConfigFileLeavesIt) {
     Agent a("installed");
     ASSERT_TRUE(a.save("p", "sk-p-0001").ok);
     const auto before = a.file("config.yaml");
-    fail_runs(a.tb, "cat ", "config.yaml");
+    fail_runs(a.tb, "f=", "config.yaml");
     const auto r = a.primary("p/m1");
     EXPECT_FALSE(r.ok) << r.raw;
     EXPECT_EQ(a.file("config.yaml"), before);

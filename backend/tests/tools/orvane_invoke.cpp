@@ -1,9 +1,12 @@
 // orvane-invoke NAME [JSON-ARGS]: one IPC call through the real dispatcher, as the window
 // makes it. Prints {"ok":VALUE} or {"err":"TEXT"} and exits 0 or 1.
-// "--bytes" in place of the JSON arguments sends a raw byte payload.
+// "--bytes" in place of the JSON arguments sends a raw byte payload; "@FILE" reads the JSON
+// arguments from FILE (arguments larger than one process argument may be).
 #include <cstdio>
+#include <fstream>
 #include <future>
 #include <iostream>
+#include <sstream>
 
 #include "commands/register_all.hpp"
 #include "core/startup.hpp"
@@ -21,8 +24,15 @@ int main(int argc, char** argv) {
         if (std::string_view(argv[2]) == "--bytes") {
             payload = core::Payload::bytes();
         } else {
+            std::string text = argv[2];
+            if (text.starts_with('@')) {
+                std::ifstream in(text.substr(1), std::ios::binary);
+                std::stringstream content;
+                content << in.rdbuf();
+                text = content.str();
+            }
             // As the window reads a call: repeated keys are noted for the record decoders.
-            auto parsed = core::parse_json_noting_duplicates(argv[2]);
+            auto parsed = core::parse_json_noting_duplicates(text);
             if (!parsed) {
                 std::cerr << "orvane-invoke: arguments are not JSON: " << parsed.error() << "\n";
                 return 2;

@@ -9,6 +9,7 @@
 #include "commands/config/config_yaml.hpp"
 #include "commands/config/env_file.hpp"
 #include "commands/config/file_lock.hpp"
+#include "commands/config/file_read.hpp"
 #include "commands/config/file_write.hpp"
 #include "commands/config/yaml_emit.hpp"
 #include "core/log.hpp"
@@ -100,15 +101,18 @@ Result<std::string> merge_synced_sections(std::string_view existing, std::string
     };
     for (std::size_t i = existing.find('\r'); i != std::string_view::npos; i = existing.find('\r', i + 1))
         if (i + 1 == existing.size() || existing[i + 1] != '\n') return cannot_merge("以单独的回车符分行");
+    // A file that does not parse, holds several documents or has no mapping at its top still
+    // holds the user's settings, which a replacement would drop.
     YAML::Node root;
     try {
         auto documents = YAML::LoadAll(std::string(existing));
-        if (documents.size() != 1) return std::string(sections);
-        root = documents.front();
-    } catch (const YAML::Exception&) {
-        return std::string(sections);
+        if (documents.size() > 1) return cannot_merge("包含多个文档");
+        if (!documents.empty()) root = documents.front();
+    } catch (const YAML::Exception& e) {
+        return cannot_merge(fmt::format("无法解析（{}）", e.what()));
     }
-    if (!root.IsMap() || root.size() == 0) return std::string(sections);
+    if (root.IsNull() || (root.IsMap() && root.size() == 0)) return std::string(sections);
+    if (!root.IsMap()) return cannot_merge("的顶层不是映射");
     if (root.Style() == YAML::EmitterStyle::Flow) return cannot_merge("是流式写法（{...}）");
 
     // Each top-level entry runs from its key's line to the next key's line.
@@ -191,10 +195,8 @@ Result<void> sync_config_to_agent(const Json& providers, std::string_view model_
         // are marked secret.
         const auto path = home + "/config.yaml";
         const auto lock = lock_file(path);
-        auto existing = utils::shell::run_wsl_command(
-            distro, fmt::format("cat {} 2>/dev/null || echo ''", utils::quote::bash_word(path)),
-            utils::shell::Secret::yes);
-        if (!existing) return fail("同步配置失败: 无法读取 config.yaml，未做任何更改: " + existing.error());
+        auto existing = read_agent_file(distro, path, utils::shell::Secret::yes);
+        if (!existing) return fail("同步配置失败: 无法读取 config.yaml，未做任何更改: " + existing.error().message);
         const auto sections = synced_sections(model_name, kind.kind, base_url);
         auto content = merge_synced_sections(*existing, sections);
         if (!content) return fail(content.error());

@@ -28,9 +28,10 @@ std::string synced_sections(std::string_view model_name, std::string_view kind, 
 
 // The new "config.yaml": `sections` in place of the file's model, terminal, memory and display
 // entries, then every other top-level entry of `existing` as it stood (comments included).
-// A file that is no mapping (or does not parse) gives `sections` alone; a mapping that cannot
+// A file without content (blank, comments only, an empty mapping) gives `sections` alone. A
+// file that does not parse, holds several documents or is no mapping, and a mapping that cannot
 // be merged line by line (flow style, keys not at the line start, lines ended by a carriage
-// return alone) is refused, so that its other entries are not lost.
+// return alone), are refused, so that their other settings are not lost.
 Result<std::string> merge_synced_sections(std::string_view existing, std::string_view sections);
 
 // Refuses a merged file that would not read back, through our reader and as YAML as a whole,

@@ -4,6 +4,7 @@
 
 #include "commands/config/agent_files.hpp"
 #include "commands/config/config_yaml.hpp"
+#include "commands/config/file_read.hpp"
 #include "commands/config/file_write.hpp"
 #include "core/log.hpp"
 #include "utils/quote.hpp"
@@ -19,10 +20,9 @@ namespace shell = utils::shell;
 
 Result<OrvaneConfig> get_config() {
     log::info(kTarget, "[配置] 获取 Orvane 配置");
-    const auto path = config_file_path();
-    auto out =
-        shell::run_wsl_command(utils::wsl::current_distro(),
-                               fmt::format("cat {} 2>/dev/null || echo ''", bash_word(path)), shell::Secret::yes);
+    auto out = read_agent_file(utils::wsl::current_distro(), config_file_path(), shell::Secret::yes);
+    // Without WSL there is no file; one that cannot be read is no empty file.
+    if (!out && out.error().file) return fail("读取 config.yaml 失败: " + out.error().message);
     if (!out || utils::text::trim(*out).empty()) return OrvaneConfig{};
     auto config = parse_config_yaml(*out);
     if (!config) return fail("解析配置失败: " + config.error());

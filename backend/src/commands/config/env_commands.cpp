@@ -1,11 +1,9 @@
 #include "commands/config/env_commands.hpp"
 
-#include <fmt/format.h>
-
 #include "commands/config/agent_files.hpp"
 #include "commands/config/env_file.hpp"
+#include "commands/config/file_read.hpp"
 #include "core/log.hpp"
-#include "utils/quote.hpp"
 #include "utils/text.hpp"
 #include "utils/wsl.hpp"
 
@@ -13,12 +11,11 @@ namespace orvane_manager::commands::config {
 
 namespace shell = utils::shell;
 
-std::optional<std::string> get_env_value(const std::string& key) {
+Result<std::optional<std::string>> get_env_value(const std::string& key) {
     log::info(kTarget, "[配置] 获取环境变量: {}", key);
-    const auto path = env_file_path();
-    auto out = shell::run_wsl_command(utils::wsl::current_distro(),
-                                      fmt::format("cat {} 2>/dev/null || echo ''", utils::quote::bash_word(path)),
-                                      shell::Secret::yes);
+    auto out = read_agent_file(utils::wsl::current_distro(), env_file_path(), shell::Secret::yes);
+    // Without WSL there is no value; a file that cannot be read is no empty file.
+    if (!out && out.error().file) return fail("读取 .env 失败: " + out.error().message);
     if (!out || utils::text::trim(*out).empty()) return std::nullopt;
     return find_env_value(*out, key);
 }

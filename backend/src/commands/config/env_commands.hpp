@@ -7,8 +7,9 @@
 
 namespace orvane_manager::commands::config {
 
-// The key's value, or none when the file or the key's line is missing.
-std::optional<std::string> get_env_value(const std::string& key);
+// The key's value, or none when the file or the key's line is missing (or WSL does not run);
+// an error when the file is there but cannot be read.
+Result<std::optional<std::string>> get_env_value(const std::string& key);
 
 // Replaces the key's lines or appends one.
 Result<std::string> save_env_value(const std::string& key, const std::string& value);

@@ -16,9 +16,14 @@ std::string now_rfc3339() {
     return rfc3339_utc(std::chrono::time_point_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now()));
 }
 
-// The sync after a store change that keeps a primary model; its failure does not fail the change.
-void sync_if_primary(const Json& store) {
-    if (const auto primary = primary_model(store)) (void)sync_config_to_agent(providers_of(store), *primary);
+// The sync after a store change that keeps a primary model. The change stays written when the
+// sync fails, and the answer says both.
+Result<void> sync_if_primary(const Json& store, std::string_view done) {
+    const auto primary = primary_model(store);
+    if (!primary) return {};
+    if (auto synced = sync_config_to_agent(providers_of(store), *primary); !synced)
+        return fail(fmt::format("{}，但同步配置失败: {}", done, synced.error()));
+    return {};
 }
 
 }  // namespace
@@ -32,7 +37,7 @@ Result<std::string> save_provider(const ProviderSave& save) {
     auto store = ORVANE_TRY(read_manager_store_for_change());
     ORVANE_TRY(apply_save_provider(store, save, now_rfc3339()));
     ORVANE_TRY(write_manager_store(store));
-    sync_if_primary(store);
+    ORVANE_TRY(sync_if_primary(store, fmt::format("Provider {} 已保存", save.name)));
     log::info(kTarget, "[保存 Provider] ✓ Provider {} 保存成功", save.name);
     return fmt::format("Provider {} 已保存", save.name);
 }
@@ -43,7 +48,7 @@ Result<std::string> delete_provider(const std::string& name) {
     auto store = ORVANE_TRY(read_manager_store_for_change());
     apply_delete_provider(store, name);
     ORVANE_TRY(write_manager_store(store));
-    sync_if_primary(store);
+    ORVANE_TRY(sync_if_primary(store, fmt::format("Provider {} 已删除", name)));
     log::info(kTarget, "[删除 Provider] ✓ Provider {} 已删除", name);
     return fmt::format("Provider {} 已删除", name);
 }

@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include "commands/config/agent_files.hpp"
+#include "commands/config/file_read.hpp"
 #include "commands/config/file_write.hpp"
 #include "core/json_duplicates.hpp"
 #include "utils/quote.hpp"
@@ -227,10 +228,11 @@ Json masked_store(const Json& store) {
 namespace {
 
 Result<Json> read_store(bool for_change) {
-    const auto command = fmt::format("cat {} 2>/dev/null || echo '{{}}'", utils::quote::bash_word(store_file_path()));
-    auto out = utils::shell::run_wsl_command(utils::wsl::current_distro(), command, utils::shell::Secret::yes);
-    // Writing back what could not be read would drop every provider and key.
-    if (!out && for_change) return fail("读取配置失败，未做任何更改: " + out.error());
+    auto out = read_agent_file(utils::wsl::current_distro(), store_file_path(), utils::shell::Secret::yes);
+    // Writing back what could not be read would drop every provider and key. A report without
+    // WSL answers the empty store; one of a file that cannot be read answers its error.
+    if (!out && for_change) return fail("读取配置失败，未做任何更改: " + out.error().message);
+    if (!out && out.error().file) return fail("读取配置失败: " + out.error().message);
     if (!out) return Json::object();
     return parse_store(*out);
 }

@@ -16,7 +16,7 @@ void register_config(core::Dispatcher& d) {
         "save_config", [](OrvaneConfig c) { return core::reply(save_config(c)); },
         arg::record<OrvaneConfig>("config", &decode_config));
     d.async(
-        "get_env_value", [](std::string key) { return OrderedJson(get_env_value(key)); }, arg::text("key"));
+        "get_env_value", [](std::string key) { return core::reply(get_env_value(key)); }, arg::text("key"));
     d.async(
         "save_env_value", [](std::string key, std::string value) { return core::reply(save_env_value(key, value)); },
         arg::text("key"), arg::text("value"));
