@@ -49,14 +49,15 @@ wineserver -k || true
 wineserver -w
 # One server for the whole run, not one per test program, kept until the end: a server
 # started by a test would give its desktop and services that test's output pipes, and ctest
-# would wait for them to close. The desktop and services start here, away from any test.
+# would wait for them to close. The services and the desktop (explorer, started by the first
+# program that asks for a window) start here, away from any test.
 wineserver --persistent
-wine cmd /c exit </dev/null >/dev/null 2>&1
+wine rundll32.exe user32.dll,GetDesktopWindow </dev/null >/dev/null 2>&1
 status=0
 # A test that fails is run once more: under Wine a new process can die before it has started
 # ("os error 1359", the loader's own failure, seen about once in several thousand starts),
 # which Windows itself does not do. The failed attempt's output is still printed.
-(cd "$build_dir" && ctest --output-on-failure -j "$(nproc)" -L windows --repeat until-pass:2) || status=$?
+(cd "$build_dir" && ctest --output-on-failure -j "$(nproc)" -L windows --repeat until-pass:2 --timeout 600) || status=$?
 wineserver --kill || true
 echo "windows: third-party $((third_party_done - start)) s, build $((build_done - third_party_done)) s," \
   "tests $((SECONDS - build_done)) s"

@@ -35,5 +35,5 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -Wl,--allow-multiple-definition")
 # Test programs run under Wine (ctest, and GoogleTest's test discovery).
 find_program(ORVANE_WINE NAMES wine wine64)
 if(ORVANE_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${ORVANE_WINE})
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh)
 endif()

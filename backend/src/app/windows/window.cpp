@@ -260,6 +260,7 @@ HRESULT controller_created(Session& session, HRESULT code, ICoreWebView2Controll
     }
     fit_web_view(session);
     controller->put_IsVisible(TRUE);
+    if (GetFocus() == session.window) controller->MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON_PROGRAMMATIC);
     attach_web_view(session);
     return S_OK;
 }
@@ -287,6 +288,10 @@ LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM wparam, LPAR
     if (!session) return DefWindowProcW(window, message, wparam, lparam);
     switch (message) {
         case WM_SIZE: fit_web_view(*session); return 0;
+        case WM_SETFOCUS:
+            // The keyboard goes to the page whenever the window is activated.
+            if (session->controller) session->controller->MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON_PROGRAMMATIC);
+            return 0;
         case WM_MOVE:
             if (session->controller) session->controller->NotifyParentWindowPositionChanged();
             return 0;
