@@ -7,18 +7,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/platform.hpp"
+#include "platform/windows_text.hpp"
 
 namespace orvane_windows_test {
 
 namespace {
 
-std::string narrow(const std::wstring& w) {
-    if (w.empty()) return {};
-    const int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
-    std::string s(static_cast<std::size_t>(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), s.data(), n, nullptr, nullptr);
-    return s;
-}
+using orvane_manager::platform::narrow;
 
 std::wstring wide_environment(const std::wstring& name) {
     std::wstring value(GetEnvironmentVariableW(name.c_str(), nullptr, 0), L'\0');

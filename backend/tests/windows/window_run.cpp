@@ -10,11 +10,15 @@
 #include <thread>
 
 #include "platform/platform.hpp"
+#include "platform/windows_text.hpp"
 #include "support.hpp"
 
 namespace orvane_windows_test {
 
 namespace {
+
+using orvane_manager::platform::narrow;
+using orvane_manager::platform::widen;
 
 using orvane_manager::Json;
 namespace fs = std::filesystem;
@@ -22,22 +26,6 @@ namespace fs = std::filesystem;
 // Generous: a run under Wine on a loaded machine takes a few seconds.
 constexpr auto kRunLimit = std::chrono::seconds(90);
 constexpr auto kOpenerLimit = std::chrono::seconds(30);
-
-std::string narrow(const std::wstring& w) {
-    if (w.empty()) return {};
-    const int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
-    std::string s(static_cast<std::size_t>(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), s.data(), n, nullptr, nullptr);
-    return s;
-}
-
-std::wstring widen(const std::string& s) {
-    if (s.empty()) return {};
-    const int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
-    std::wstring w(static_cast<std::size_t>(n), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), w.data(), n);
-    return w;
-}
 
 std::string read_file(const fs::path& file, std::uintmax_t offset = 0) {
     std::ifstream in(file, std::ios::binary);

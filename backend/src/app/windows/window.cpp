@@ -158,10 +158,20 @@ HRESULT receive_message(Session& session, ICoreWebView2WebMessageReceivedEventAr
     return S_OK;
 }
 
+// Subscribes `body(args)` to one of the web view's events for the life of the web view.
+template <class Args, class Handler, class Body>
+void subscribe(ICoreWebView2* view, HRESULT (STDMETHODCALLTYPE ICoreWebView2::*add)(Handler*, EventRegistrationToken*),
+               const IID& iid, Body body) {
+    auto* handler = ComHandler<Handler, ICoreWebView2*, Args*>::make(
+        iid, [body](ICoreWebView2*, Args* args) { return body(args); });
+    EventRegistrationToken token{};
+    (view->*add)(handler, &token);
+    handler->Release();
+}
+
 void attach_web_view(Session& session) {
     ICoreWebView2* view = session.web_view.get();
     Session* s = &session;
-    EventRegistrationToken token{};
 
     const std::wstring script = widen(host_script(webview2_transport()));
     auto* added = ComHandler<ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler, HRESULT, LPCWSTR>::make(
@@ -175,72 +185,42 @@ void attach_web_view(Session& session) {
     if (is_own_page(session.context->start_url, std::string(kPageOrigin) + "/")) {
         const std::wstring filter = widen(std::string(kPageOrigin) + "/*");
         view->AddWebResourceRequestedFilter(filter.c_str(), COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL);
-        auto* serve = ComHandler<
-            ICoreWebView2WebResourceRequestedEventHandler, ICoreWebView2*,
-            ICoreWebView2WebResourceRequestedEventArgs*>::make(IID_ICoreWebView2WebResourceRequestedEventHandler,
-                                                               [s](ICoreWebView2*,
-                                                                   ICoreWebView2WebResourceRequestedEventArgs* args) {
-                                                                   return serve_asset(*s, args);
-                                                               });
-        view->add_WebResourceRequested(serve, &token);
-        serve->Release();
+        subscribe<ICoreWebView2WebResourceRequestedEventArgs>(
+            view, &ICoreWebView2::add_WebResourceRequested, IID_ICoreWebView2WebResourceRequestedEventHandler,
+            [s](ICoreWebView2WebResourceRequestedEventArgs* args) { return serve_asset(*s, args); });
     }
 
-    auto* message =
-        ComHandler<ICoreWebView2WebMessageReceivedEventHandler, ICoreWebView2*,
-                   ICoreWebView2WebMessageReceivedEventArgs*>::make(IID_ICoreWebView2WebMessageReceivedEventHandler,
-                                                                    [s](ICoreWebView2*,
-                                                                        ICoreWebView2WebMessageReceivedEventArgs*
-                                                                            args) {
-                                                                        return receive_message(*s, args);
-                                                                    });
-    view->add_WebMessageReceived(message, &token);
-    message->Release();
+    subscribe<ICoreWebView2WebMessageReceivedEventArgs>(
+        view, &ICoreWebView2::add_WebMessageReceived, IID_ICoreWebView2WebMessageReceivedEventHandler,
+        [s](ICoreWebView2WebMessageReceivedEventArgs* args) { return receive_message(*s, args); });
 
     // Links and drops: the page's own addresses load in place; anything else never replaces it.
-    auto* navigation =
-        ComHandler<ICoreWebView2NavigationStartingEventHandler, ICoreWebView2*,
-                   ICoreWebView2NavigationStartingEventArgs*>::make(IID_ICoreWebView2NavigationStartingEventHandler,
-                                                                    [s](ICoreWebView2*,
-                                                                        ICoreWebView2NavigationStartingEventArgs*
-                                                                            args) {
-                                                                        LPWSTR uri = nullptr;
-                                                                        args->get_Uri(&uri);
-                                                                        if (!follow_navigation(*s->bridge, false,
-                                                                                               take_string(uri),
-                                                                                               s->context->start_url))
-                                                                            args->put_Cancel(TRUE);
-                                                                        return S_OK;
-                                                                    });
-    view->add_NavigationStarting(navigation, &token);
-    navigation->Release();
-
-    // window.open and target=_blank: never a second web view.
-    auto* new_window =
-        ComHandler<ICoreWebView2NewWindowRequestedEventHandler, ICoreWebView2*,
-                   ICoreWebView2NewWindowRequestedEventArgs*>::make(IID_ICoreWebView2NewWindowRequestedEventHandler,
-                                                                    [s](ICoreWebView2*,
-                                                                        ICoreWebView2NewWindowRequestedEventArgs*
-                                                                            args) {
-                                                                        args->put_Handled(TRUE);
-                                                                        LPWSTR uri = nullptr;
-                                                                        args->get_Uri(&uri);
-                                                                        follow_navigation(*s->bridge, true,
-                                                                                          take_string(uri),
-                                                                                          s->context->start_url);
-                                                                        return S_OK;
-                                                                    });
-    view->add_NewWindowRequested(new_window, &token);
-    new_window->Release();
-
-    // window.close() from the page closes the window, which ends the program.
-    auto* close = ComHandler<ICoreWebView2WindowCloseRequestedEventHandler, ICoreWebView2*, IUnknown*>::make(
-        IID_ICoreWebView2WindowCloseRequestedEventHandler, [s](ICoreWebView2*, IUnknown*) {
-            if (s->window) DestroyWindow(s->window);
+    subscribe<ICoreWebView2NavigationStartingEventArgs>(
+        view, &ICoreWebView2::add_NavigationStarting, IID_ICoreWebView2NavigationStartingEventHandler,
+        [s](ICoreWebView2NavigationStartingEventArgs* args) {
+            LPWSTR uri = nullptr;
+            args->get_Uri(&uri);
+            if (!follow_navigation(*s->bridge, false, take_string(uri), s->context->start_url)) args->put_Cancel(TRUE);
             return S_OK;
         });
-    view->add_WindowCloseRequested(close, &token);
-    close->Release();
+
+    // window.open and target=_blank: never a second web view.
+    subscribe<ICoreWebView2NewWindowRequestedEventArgs>(
+        view, &ICoreWebView2::add_NewWindowRequested, IID_ICoreWebView2NewWindowRequestedEventHandler,
+        [s](ICoreWebView2NewWindowRequestedEventArgs* args) {
+            args->put_Handled(TRUE);
+            LPWSTR uri = nullptr;
+            args->get_Uri(&uri);
+            follow_navigation(*s->bridge, true, take_string(uri), s->context->start_url);
+            return S_OK;
+        });
+
+    // window.close() from the page closes the window, which ends the program.
+    subscribe<IUnknown>(view, &ICoreWebView2::add_WindowCloseRequested,
+                        IID_ICoreWebView2WindowCloseRequestedEventHandler, [s](IUnknown*) {
+                            if (s->window) DestroyWindow(s->window);
+                            return S_OK;
+                        });
 
     const std::wstring start = widen(session.context->start_url);
     view->Navigate(start.c_str());
