@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# scripts/test-windows.sh: cross-compiles the back end for Windows into build-windows/ (all of
-# it but the window layer, plus orvane-invoke.exe, the stand-in wsl.exe and the Windows test
-# suite) and runs the suite under Wine in a fresh Wine prefix inside the build folder.
+# scripts/test-windows.sh: cross-compiles the back end for Windows into build-windows/ (the
+# whole back end with its window, orvane-manager.exe, plus orvane-invoke.exe, the stand-ins of
+# testbed/windows/ and the Windows test suite) and runs the suite under Wine in a fresh Wine
+# prefix inside the build folder.
 # BUILD_DIR chooses another folder, WINDOWS_CMAKE_ARGS adds options. No display is needed.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -63,6 +63,7 @@ Context build_context() {
     context.assets = &embedded_assets();
     context.icon = window_icon();
     context.start_url = start_url_for(context.window.start_page, kDevServerUrl);
+    context.development = !kDevServerUrl.empty();
     return context;
 }
 

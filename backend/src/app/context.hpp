@@ -58,10 +58,14 @@ struct Icon {
 inline constexpr std::string_view kAssetScheme = "orvane";
 
 // Where the embedded page lives. WebView2 asks the host for http(s) requests only, so the
-// Windows window serves it under an https host of our own (never a real site: the window
-// answers every request to it from the asset table).
+// Windows window serves it under a host of our own (never a real site: the window answers every
+// request to it from the asset table). Plain http, not https: the chat speaks plain HTTP to the
+// gateway, at the distribution's address when localhost does not answer, and an https page may
+// not reach that address (mixed content); a .localhost page stays a secure context. Compiled on
+// every platform so that the Linux test bridge can hand it to the browser tests.
+inline constexpr std::string_view kWindowsPageOrigin = "http://orvane.localhost";
 #ifdef _WIN32
-inline constexpr std::string_view kPageOrigin = "https://orvane.localhost";
+inline constexpr std::string_view kPageOrigin = kWindowsPageOrigin;
 #else
 inline constexpr std::string_view kPageOrigin = "orvane://localhost";
 #endif
@@ -74,6 +78,8 @@ struct Context {
     // What the window opens first: the start page from the asset table, or the
     // development server in a development build.
     std::string start_url;
+    // A development build: only its window lets the developer open the engine's tools.
+    bool development = false;
 };
 
 // Builds the context (start-up runs it once, on a thread with a large stack).

@@ -12,6 +12,11 @@ std::string webview2_transport() {
     return R"JS((() => {
     const webview = window.chrome.webview;
     const pending = new Map();
+    // After a reload the host may still answer the old document's calls, and the runtime hands
+    // those replies to the new one: each document's ids carry a prefix of its own.
+    const words = new Uint32Array(2);
+    window.crypto.getRandomValues(words);
+    const prefix = Array.from(words, (w) => w.toString(36)).join("") + "-";
     let last = 0;
     webview.addEventListener("message", (event) => {
       const data = event.data;
@@ -22,7 +27,7 @@ std::string webview2_transport() {
     });
     return (message) =>
       new Promise((resolve) => {
-        const id = ++last;
+        const id = prefix + ++last;
         pending.set(id, resolve);
         webview.postMessage(JSON.stringify({ id, message }));
       });

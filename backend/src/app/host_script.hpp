@@ -14,7 +14,7 @@ inline constexpr std::string_view kMessageHandler = "orvane";
 std::string window_transport();
 
 // The WebView2 window's transport: chrome.webview's postMessage, the reply matched to its
-// call by an id (posted_message.hpp).
+// call by an id that is the document's own (posted_message.hpp).
 std::string webview2_transport();
 
 // The test bridge's transport: a POST of the message to `path` on the page's own origin.

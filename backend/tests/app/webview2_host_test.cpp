@@ -40,6 +40,16 @@ TEST(RuntimeFailure, TellsWhatIsMissingTheCodeAndWhereToGetIt) {
               "WebView2 运行时缺失或无法启动: LoadLibrary(WebView2Loader.dll) 失败 (0x8007007E)");
 }
 
+// Runs a program in Node from a file of its own.
+std::expected<platform::ChildOutput, std::string> run_node(const std::string& program) {
+    const auto file =
+        std::filesystem::temp_directory_path() / ("orvane-webview2-host-" + std::to_string(getpid()) + ".js");
+    std::ofstream(file) << program;
+    auto ran = platform::run_child("node", {file.string()});
+    std::filesystem::remove(file);
+    return ran;
+}
+
 // The host script with the WebView2 transport, in Node: calls resolve with their own replies
 // whatever the order, a reply for no pending call and a message that is not an envelope are
 // ignored, and what the page posts is the envelope.
@@ -73,14 +83,51 @@ Promise.allSettled([first, second, opened]).then((r) => {
   console.log(JSON.stringify(r.map((x) => x.status === "fulfilled" ? x.value ?? null : "rejected:" + x.reason)));
 });
 )JS";
-    const auto file =
-        std::filesystem::temp_directory_path() / ("orvane-webview2-host-" + std::to_string(getpid()) + ".js");
-    std::ofstream(file) << program;
-    auto ran = platform::run_child("node", {file.string()});
-    std::filesystem::remove(file);
+    const auto ran = run_node(program);
     ASSERT_TRUE(ran) << ran.error();
     EXPECT_EQ(ran->exit_code, 0) << ran->err;
     EXPECT_EQ(ran->out, "[{\"ready\":true},\"rejected:配置读取失败\",null]\n");
+}
+
+// After a reload the runtime delivers a reply posted for the old document to the new one, and
+// the new document numbers its calls again: the late reply must not answer the new call.
+TEST(WebView2HostScript, ALateReplyForTheDocumentBeforeAReloadIsIgnored) {
+    if (!platform::find_program("node")) GTEST_SKIP() << "node is not installed";
+    const std::string program = R"JS(
+const vm = require("node:vm");
+const script = )JS" + Json(host_script(webview2_transport())).dump() +
+                                R"JS(;
+const posted = [];
+let listeners = [];
+// One web view: each document gets a fresh global and the web view's messages go to the
+// listeners of the document shown now.
+const webview = {
+  postMessage: (text) => posted.push(JSON.parse(text)),
+  addEventListener: (type, f) => { if (type === "message") listeners.push(f); },
+};
+const deliver = (data) => listeners.forEach((f) => f({ data }));
+const openDocument = () => {
+  listeners = [];
+  const document = vm.createContext({ crypto: globalThis.crypto, Math, chrome: { webview } });
+  document.window = document;
+  vm.runInContext(script, document);
+  return document.__ORVANE_HOST__;
+};
+const first = openDocument();
+first.invoke("get_wsl_distributions");
+const old = posted[0];
+const second = openDocument();
+const status = second.invoke("get_service_status");
+const current = posted[1];
+if (JSON.parse(current.message).command !== "get_service_status") throw new Error("posted " + current.message);
+deliver({ id: old.id, reply: '{"ok":["Ubuntu"]}' });
+deliver({ id: current.id, reply: '{"ok":{"running":true}}' });
+status.then((value) => console.log(JSON.stringify(value)), (e) => console.log("rejected:" + e));
+)JS";
+    const auto ran = run_node(program);
+    ASSERT_TRUE(ran) << ran.error();
+    EXPECT_EQ(ran->exit_code, 0) << ran->err;
+    EXPECT_EQ(ran->out, "{\"running\":true}\n");
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // orvane-manager.exe, the Windows window, run for real under Wine against the stand-in
 // WebView2 runtime: what it asks of the web view (scripts, filters, navigation, settings),
 // the page assets it serves, the page's messages it answers, where it sends foreign
-// addresses, the window's geometry, and what the user sees when the runtime is missing.
+// addresses, the window's geometry, how it recovers when the runtime's processes fail, and
+// what the user sees when the runtime is missing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <map>
 #include <sstream>
 
+#include "app/context.hpp"
 #include "window_run.hpp"
 
 namespace {
@@ -21,8 +23,9 @@ using orvane_windows_test::WindowOptions;
 using orvane_windows_test::WindowRun;
 namespace fs = std::filesystem;
 
-constexpr const char* kOrigin = "https://orvane.localhost";
-constexpr const char* kStartPage = "https://orvane.localhost/index.html";
+// The page's origin as the window serves it.
+const std::string kOrigin(orvane_manager::app::kPageOrigin);
+const std::string kStartPage = kOrigin + "/index.html";
 
 // What every run must show: it ran to its end, closed, and never reached a part of the
 // runtime the stand-in does not implement, nor called it from a worker thread.
@@ -64,8 +67,17 @@ std::vector<Json> replies(const WindowRun& run) {
     return out;
 }
 
-TEST(WindowsWindow, InjectsTheHostScriptAndFiltersItsOriginBeforeTheStartPage) {
-    const auto run = run_script("close\n");
+// The start page's document, created with the host script in it: the runtime adds a script
+// to the documents created after its add completed, not to the one it was asked during.
+void expect_start_page_with_host_script(const WindowRun& run, std::size_t document) {
+    const auto documents = run.events("document-created");
+    ASSERT_GT(documents.size(), document) << run.transcript_text;
+    EXPECT_EQ(documents[document]["uri"], kStartPage);
+    EXPECT_EQ(documents[document]["scripts"], "1") << run.transcript_text;
+}
+
+TEST(WindowsWindow, InjectsTheHostScriptAndFiltersItsOriginBeforeTheStartPageWithDevToolsOff) {
+    const auto run = run_script("wait-document\nclose\n");
     expect_clean_run(run);
 
     const auto scripts = run.events("add-script");
@@ -73,6 +85,14 @@ TEST(WindowsWindow, InjectsTheHostScriptAndFiltersItsOriginBeforeTheStartPage) {
     const auto script = scripts[0].value("script", "");
     EXPECT_NE(script.find("__ORVANE_HOST__"), std::string::npos);
     EXPECT_NE(script.find("chrome.webview"), std::string::npos) << "the page posts through window.chrome.webview";
+    expect_start_page_with_host_script(run, 0);
+    EXPECT_LT(run.index_of("add-script-completed"), run.index_of("navigate"));
+    // F12 and Inspect open nothing; every other setting keeps the runtime's default.
+    const auto settings = run.events("settings");
+    ASSERT_EQ(settings.size(), 1u) << run.transcript_text;
+    EXPECT_EQ(settings[0]["name"], "AreDevToolsEnabled");
+    EXPECT_EQ(settings[0]["value"], false);
+    EXPECT_LT(run.index_of("settings"), run.index_of("navigate"));
 
     const auto filters = run.events("add-filter");
     ASSERT_EQ(filters.size(), 1u) << run.transcript_text;
@@ -223,8 +243,8 @@ TEST(WindowsWindow, ForeignAddressesGoToTheBrowserAndThePageNeverLeaves) {
         "navigate file:///C:/x.txt\n"
         "new-window https://example.com/x\n"
         "navigate https://example.com/y\n"
-        "navigate https://orvane.localhost/index.html\n"
-        "close\n";
+        "navigate " +
+        kStartPage + "\nclose\n";
     const auto run = run_script(script, 2);
     expect_clean_run(run);
 
@@ -238,7 +258,7 @@ TEST(WindowsWindow, ForeignAddressesGoToTheBrowserAndThePageNeverLeaves) {
         if (record["user_initiated"] == true) cancelled[record["uri"]] = record["cancel"];
     EXPECT_EQ(cancelled["file:///C:/x.txt"], true) << "a dropped file never replaces the page";
     EXPECT_EQ(cancelled["https://example.com/y"], true);
-    EXPECT_EQ(cancelled["https://orvane.localhost/index.html"], false);
+    EXPECT_EQ(cancelled[kStartPage], false);
 
     // The browser got each address as one argument, and nothing for the file.
     ASSERT_EQ(run.opened.size(), 2u) << run.transcript_text;
@@ -296,7 +316,10 @@ struct FailureCase {
     Loader loader;
     const char* mode;
     unsigned long hresult;
+    const char* step;
 };
+
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
 
 class WindowsWindowFailure : public ::testing::TestWithParam<FailureCase> {};
 
@@ -322,16 +345,99 @@ TEST_P(WindowsWindowFailure, TellsTheUserTheRuntimeIsMissingAndStopsWithAPanicRe
     const auto record = run.log_added.substr(panic);
     EXPECT_NE(record.find("运行应用程序时发生错误"), std::string::npos) << record;
     EXPECT_NE(record.find(code), std::string::npos) << record;
+    EXPECT_NE(record.find(c.step), std::string::npos) << record;
+    EXPECT_EQ(run.index_of("navigate"), std::string::npos) << run.transcript_text;
     EXPECT_TRUE(run.events("not-implemented").empty()) << run.transcript_text;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Runtime, WindowsWindowFailure,
-    ::testing::Values(FailureCase{"NoRuntime", Loader::StandIn, "no-runtime", 0x80070002},
-                      FailureCase{"EnvironmentFails", Loader::StandIn, "environment-fails", 0x80004005},
-                      FailureCase{"ControllerFails", Loader::StandIn, "controller-fails", 0x8007139F},
-                      FailureCase{"NoLoader", Loader::None, "", 0x8007007E},
-                      FailureCase{"RealLoaderWithoutRuntime", Loader::Real, "", 0x80070002}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Runtime, WindowsWindowFailure,
+                         ::testing::Values(FailureCase{"NoRuntime", Loader::StandIn, "no-runtime", 0x80070002,
+                                                       "CreateCoreWebView2EnvironmentWithOptions"},
+                                           FailureCase{"EnvironmentFails", Loader::StandIn, "environment-fails",
+                                                       0x80004005, "CreateCoreWebView2EnvironmentWithOptions"},
+                                           FailureCase{"ControllerFails", Loader::StandIn, "controller-fails",
+                                                       0x8007139F, "CreateCoreWebView2Controller"},
+                                           FailureCase{"AddScriptFails", Loader::StandIn, "add-script-fails",
+                                                       0x80004005, "AddScriptToExecuteOnDocumentCreated"},
+                                           FailureCase{"NoLoader", Loader::None, "", 0x8007007E,
+                                                       "LoadLibrary(WebView2Loader.dll)"},
+                                           FailureCase{"RealLoaderWithoutRuntime", Loader::Real, "", 0x80070002,
+                                                       "CreateCoreWebView2EnvironmentWithOptions"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A render process that ended or hangs: the page is loaded again, with its host script; other
+// processes the runtime brings back itself.
+struct RenderFailureCase {
+    const char* kind;
+    bool reloads;
+    const char* logged;
+};
+
+void PrintTo(const RenderFailureCase& c, std::ostream* out) { *out << c.kind; }
+
+class WindowsWindowRenderFailure : public ::testing::TestWithParam<RenderFailureCase> {};
+
+TEST_P(WindowsWindowRenderFailure, ReloadsThePageWhenItsProcessIsGone) {
+    const auto& c = GetParam();
+    const auto run = run_script(std::string("wait-document\nprocess-failed ") + c.kind + "\n" +
+                                (c.reloads ? "wait-document 2\n" : "sleep 300\n") + "close\n");
+    expect_clean_run(run);
+    EXPECT_NE(run.log_added.find(std::string("[窗口] ") + c.logged), std::string::npos) << run.log_added;
+    EXPECT_EQ(run.events("environment").size(), 1u) << run.transcript_text;
+    if (!c.reloads) {
+        EXPECT_TRUE(run.events("reload").empty()) << run.transcript_text;
+        return;
+    }
+    ASSERT_EQ(run.events("reload").size(), 1u) << run.transcript_text;
+    EXPECT_LT(run.index_of("process-failed"), run.index_of("reload"));
+    expect_start_page_with_host_script(run, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, WindowsWindowRenderFailure,
+                         ::testing::Values(RenderFailureCase{"render-exited", true, "页面进程已退出"},
+                                           RenderFailureCase{"render-unresponsive", true, "页面无响应"},
+                                           RenderFailureCase{"gpu-exited", false, "WebView2 进程已退出"}),
+                         [](const auto& info) {
+                             std::string name;
+                             for (const char* k = info.param.kind; *k; ++k)
+                                 if (*k != '-') name += *k;
+                             return name;
+                         });
+
+// The browser process ended: the web view is closed for good, so the window makes a new one
+// the way it made the first, and the page's calls are answered again.
+TEST(WindowsWindow, MakesTheWebViewAgainWhenTheBrowserProcessEnds) {
+    std::string script = "wait-document\nprocess-failed browser-exited\nwait-document 2\n";
+    script += std::string("message ") + kStartPage + " " + invoke_message(1, "get_wsl_distributions") + "\n";
+    script += "wait-posts 1\nclose\n";
+    const auto run = run_script(script);
+    expect_clean_run(run);
+    EXPECT_NE(run.log_added.find("[窗口] WebView2 浏览器进程已退出"), std::string::npos) << run.log_added;
+    EXPECT_EQ(run.events("environment").size(), 2u) << run.transcript_text;
+    EXPECT_EQ(run.events("controller").size(), 2u) << run.transcript_text;
+    EXPECT_EQ(run.events("add-script").size(), 2u) << run.transcript_text;
+    EXPECT_EQ(run.events("add-filter").size(), 2u) << run.transcript_text;
+    EXPECT_EQ(run.events("settings").size(), 2u) << run.transcript_text;
+    expect_start_page_with_host_script(run, 1);
+    const auto answers = replies(run);
+    ASSERT_EQ(answers.size(), 1u) << run.transcript_text;
+    EXPECT_EQ(answers[0]["reply"].dump(), R"({"ok":["Ubuntu","Debian"]})");
+}
+
+// The runtime went with the browser process (an update or an uninstall): the user is told as
+// when it is missing at start, and the program ends.
+TEST(WindowsWindow, TellsTheUserWhenTheWebViewCannotBeMadeAgain) {
+    WindowOptions options;
+    options.script = "wait-document\nuninstall\nprocess-failed browser-exited\n";
+    options.expect_dialog = true;
+    const auto run = run_window(options);
+    ASSERT_TRUE(run.started);
+    EXPECT_FALSE(run.timed_out) << run.transcript_text;
+    EXPECT_NE(run.dialog_text.find("0x80070002"), std::string::npos) << run.dialog_text;
+    EXPECT_EQ(run.exit_code, 101u) << run.log_added;
+    EXPECT_NE(run.log_added.find("PANIC: "), std::string::npos) << run.log_added;
+    EXPECT_EQ(run.events("environment").size(), 2u) << run.transcript_text;
+    EXPECT_TRUE(run.events("not-implemented").empty()) << run.transcript_text;
+}
 
 }  // namespace

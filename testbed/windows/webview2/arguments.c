@@ -122,6 +122,52 @@ NewWindowRequested* new_window_requested_new(const wchar_t* uri) {
     return args;
 }
 
+/* --- ProcessFailed --- */
+
+static const Level process_failed_levels[] = {
+    LEVEL(ICoreWebView2ProcessFailedEventArgs),
+    LEVEL(ICoreWebView2ProcessFailedEventArgs2),
+    LEVEL(ICoreWebView2ProcessFailedEventArgs3),
+};
+static Kind process_failed_kind = {process_failed_levels, sizeof process_failed_levels / sizeof process_failed_levels[0],
+                                   NULL, NULL};
+
+static HRESULT STDMETHODCALLTYPE process_failed_get_kind(ICoreWebView2ProcessFailedEventArgs* self,
+                                                         COREWEBVIEW2_PROCESS_FAILED_KIND* kind) {
+    if (!kind) return E_POINTER;
+    *kind = ((ProcessFailed*)self)->kind;
+    return S_OK;
+}
+static HRESULT STDMETHODCALLTYPE process_failed_reason(ICoreWebView2ProcessFailedEventArgs2* self,
+                                                       COREWEBVIEW2_PROCESS_FAILED_REASON* reason) {
+    if (!reason) return E_POINTER;
+    *reason = ((ProcessFailed*)self)->kind == COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_UNRESPONSIVE
+                  ? COREWEBVIEW2_PROCESS_FAILED_REASON_UNRESPONSIVE
+                  : COREWEBVIEW2_PROCESS_FAILED_REASON_CRASHED;
+    return S_OK;
+}
+static HRESULT STDMETHODCALLTYPE process_failed_exit_code(ICoreWebView2ProcessFailedEventArgs2* self, int* code) {
+    if (!code) return E_POINTER;
+    *code = ((ProcessFailed*)self)->kind == COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_UNRESPONSIVE ? STILL_ACTIVE
+                                                                                                       : 1;
+    return S_OK;
+}
+static HRESULT STDMETHODCALLTYPE process_failed_description(ICoreWebView2ProcessFailedEventArgs2* self,
+                                                            LPWSTR* text) {
+    (void)self;
+    return task_string(L"", text);
+}
+static HRESULT STDMETHODCALLTYPE process_failed_module(ICoreWebView2ProcessFailedEventArgs3* self, LPWSTR* path) {
+    (void)self;
+    return task_string(L"", path);
+}
+
+ProcessFailed* process_failed_new(COREWEBVIEW2_PROCESS_FAILED_KIND kind) {
+    ProcessFailed* args = object_new(&process_failed_kind, sizeof(ProcessFailed));
+    args->kind = kind;
+    return args;
+}
+
 /* --- WebMessageReceived --- */
 
 static const Level message_levels[] = {
@@ -283,6 +329,13 @@ void arguments_init_kinds(void) {
     SET_SLOT(vtable, ICoreWebView2NewWindowRequestedEventArgsVtbl, get_Handled, new_window_get_handled);
     SET_SLOT(vtable, ICoreWebView2NewWindowRequestedEventArgsVtbl, get_IsUserInitiated, new_window_user);
     SET_SLOT(vtable, ICoreWebView2NewWindowRequestedEventArgs2Vtbl, get_Name, new_window_name);
+
+    vtable = kind_vtable(&process_failed_kind);
+    SET_SLOT(vtable, ICoreWebView2ProcessFailedEventArgsVtbl, get_ProcessFailedKind, process_failed_get_kind);
+    SET_SLOT(vtable, ICoreWebView2ProcessFailedEventArgs2Vtbl, get_Reason, process_failed_reason);
+    SET_SLOT(vtable, ICoreWebView2ProcessFailedEventArgs2Vtbl, get_ExitCode, process_failed_exit_code);
+    SET_SLOT(vtable, ICoreWebView2ProcessFailedEventArgs2Vtbl, get_ProcessDescription, process_failed_description);
+    SET_SLOT(vtable, ICoreWebView2ProcessFailedEventArgs3Vtbl, get_FailureSourceModulePath, process_failed_module);
 
     vtable = kind_vtable(&message_kind);
     SET_SLOT(vtable, ICoreWebView2WebMessageReceivedEventArgsVtbl, get_Source, message_source);

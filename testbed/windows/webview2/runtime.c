@@ -1,7 +1,8 @@
 /* The loader's exports and the environment. ORVANE_WEBVIEW2_MODE chooses a working runtime or
  * one of the ways a real one fails: none installed (0x80070002 at once, as the real loader
- * answers where no runtime is found), an environment that fails later in its handler, or a
- * controller that cannot be made. */
+ * answers where no runtime is found), an environment that fails later in its handler, a
+ * controller that cannot be made, or a script that cannot be added to the documents. Once its
+ * browser process has ended an environment makes nothing more. */
 #include <stdlib.h>
 #include <string.h>
 #include <wchar.h>
@@ -11,6 +12,7 @@
 #define VERSION L"130.0.2849.80"
 #define NO_RUNTIME HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND)      /* 0x80070002 */
 #define CONTROLLER_FAILS HRESULT_FROM_WIN32(ERROR_INVALID_STATE) /* 0x8007139F */
+#define BROWSER_GONE HRESULT_FROM_WIN32(ERROR_INVALID_STATE)
 
 static const Level environment_levels[] = {
     LEVEL(ICoreWebView2Environment),   LEVEL(ICoreWebView2Environment2),  LEVEL(ICoreWebView2Environment3),
@@ -30,13 +32,25 @@ typedef struct PendingController {
     Controller* controller; /* NULL when it fails */
 } PendingController;
 
+static Controller* newest;
+static BOOL uninstalled;
+
+Controller* newest_controller(void) { return newest; }
+
+void runtime_uninstall(void) { uninstalled = TRUE; }
+
 static void complete_controller(void* argument) {
     PendingController* pending = argument;
+    if (pending->controller) {
+        if (newest) object_release(newest);
+        newest = pending->controller;
+        object_add_ref(newest);
+    }
     invoke_completed(pending->handler, pending->controller ? S_OK : CONTROLLER_FAILS, pending->controller);
     ICoreWebView2CreateCoreWebView2ControllerCompletedHandler_Release(pending->handler);
     if (pending->controller) {
         /* The script starts once the window's handler has returned. */
-        script_start(pending->controller);
+        script_start();
         object_release(pending->controller);
     }
     free(pending);
@@ -50,6 +64,7 @@ static HRESULT STDMETHODCALLTYPE create_controller(ICoreWebView2Environment* sel
     line_int(&line, "parent", (long long)(INT_PTR)parent);
     line_end(&line);
     if (!IsWindow(parent)) return E_INVALIDARG;
+    if (((Environment*)self)->browser_exited) return BROWSER_GONE;
     PendingController* pending = calloc(1, sizeof *pending);
     pending->handler = handler;
     ICoreWebView2CreateCoreWebView2ControllerCompletedHandler_AddRef(handler);
@@ -112,7 +127,7 @@ STDAPI CreateCoreWebView2EnvironmentWithOptions(PCWSTR browser_folder, PCWSTR us
     line_wstr(&line, "user_data_folder", user_data);
     line_bool(&line, "options", options != NULL);
     line_end(&line);
-    if (standin_mode() == MODE_NO_RUNTIME) return NO_RUNTIME;
+    if (standin_mode() == MODE_NO_RUNTIME || uninstalled) return NO_RUNTIME;
     if (!handler) return E_POINTER;
     queue_start();
     PendingEnvironment* pending = calloc(1, sizeof *pending);

@@ -8,10 +8,9 @@
 #include "standin.h"
 
 typedef struct Script {
-    Controller* controller;
     wchar_t** lines;
     size_t count, at;
-    /* wait-posts */
+    /* wait-posts and wait-document */
     unsigned wanted;
     ULONGLONG deadline;
 } Script;
@@ -127,7 +126,7 @@ static void record_window(HWND window) {
 
 static void wait_posts(void* argument) {
     Script* script = argument;
-    unsigned posts = script->controller->web_view->posts;
+    unsigned posts = newest_controller()->web_view->posts;
     if (posts >= script->wanted || GetTickCount64() >= script->deadline) {
         Line line;
         line_begin(&line, "waited");
@@ -138,6 +137,43 @@ static void wait_posts(void* argument) {
         return;
     }
     queue_after(20, wait_posts, script);
+}
+
+/* Until that many documents were created in all (a web view made again counts on). */
+static void wait_document(void* argument) {
+    Script* script = argument;
+    unsigned created = documents_created();
+    if (created >= script->wanted || GetTickCount64() >= script->deadline) {
+        Line line;
+        line_begin(&line, "waited-document");
+        line_int(&line, "documents", created);
+        line_bool(&line, "ok", created >= script->wanted);
+        line_end(&line);
+        next(script);
+        return;
+    }
+    queue_after(20, wait_document, script);
+}
+
+static const struct {
+    const wchar_t* name;
+    COREWEBVIEW2_PROCESS_FAILED_KIND kind;
+} failure_kinds[] = {
+    {L"browser-exited", COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED},
+    {L"render-exited", COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED},
+    {L"render-unresponsive", COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_UNRESPONSIVE},
+    {L"frame-render-exited", COREWEBVIEW2_PROCESS_FAILED_KIND_FRAME_RENDER_PROCESS_EXITED},
+    {L"gpu-exited", COREWEBVIEW2_PROCESS_FAILED_KIND_GPU_PROCESS_EXITED},
+};
+
+static BOOL process_failed(WebView* web_view, const wchar_t* name) {
+    for (size_t i = 0; i < sizeof failure_kinds / sizeof failure_kinds[0]; ++i) {
+        if (wcscmp(failure_kinds[i].name, name) == 0) {
+            web_view_process_failed(web_view, failure_kinds[i].kind);
+            return TRUE;
+        }
+    }
+    return FALSE;
 }
 
 static void after_sleep(void* argument) { next(argument); }
@@ -158,7 +194,7 @@ static void step(void* argument) {
     }
     const wchar_t* action = script->lines[script->at++];
     const wchar_t* rest = rest_after(action);
-    Controller* controller = script->controller;
+    Controller* controller = newest_controller();
     WebView* web_view = controller->web_view;
     if (is(action, L"message")) {
         const wchar_t* text = rest_after(rest);
@@ -192,6 +228,20 @@ static void step(void* argument) {
         script->deadline = GetTickCount64() + timeout;
         wait_posts(script);
         return;
+    } else if (is(action, L"wait-document")) {
+        unsigned timeout = 20000;
+        script->wanted = 1;
+        swscanf(rest, L"%u %u", &script->wanted, &timeout);
+        script->deadline = GetTickCount64() + timeout;
+        wait_document(script);
+        return;
+    } else if (is(action, L"process-failed")) {
+        if (!process_failed(web_view, rest)) record_unknown(action);
+    } else if (is(action, L"uninstall")) {
+        runtime_uninstall();
+        Line line;
+        line_begin(&line, "uninstalled");
+        line_end(&line);
     } else if (is(action, L"sleep")) {
         queue_after((unsigned)wcstoul(rest, NULL, 10), after_sleep, script);
         return;
@@ -210,12 +260,12 @@ static void step(void* argument) {
     next(script);
 }
 
-void script_start(Controller* controller) {
+void script_start(void) {
+    static BOOL started;
     const wchar_t* path = standin_script_path();
-    if (!path) return;
+    if (!path || started) return;
+    started = TRUE;
     Script* script = calloc(1, sizeof *script);
-    script->controller = controller;
-    object_add_ref(controller);
     char* text = read_file(path);
     if (!text) {
         Line line;

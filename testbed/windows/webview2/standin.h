@@ -15,7 +15,13 @@
 
 /* --- the transcript (record.c) ---------------------------------------------------------- */
 
-typedef enum Mode { MODE_OK, MODE_NO_RUNTIME, MODE_ENVIRONMENT_FAILS, MODE_CONTROLLER_FAILS } Mode;
+typedef enum Mode {
+    MODE_OK,
+    MODE_NO_RUNTIME,
+    MODE_ENVIRONMENT_FAILS,
+    MODE_CONTROLLER_FAILS,
+    MODE_ADD_SCRIPT_FAILS
+} Mode;
 
 /* The three controlling variables, read once. */
 Mode standin_mode(void);
@@ -117,9 +123,14 @@ typedef struct WebView WebView;
 struct Environment {
     Object base;
     wchar_t* user_data_folder;
+    BOOL browser_exited; /* its browser process is gone: nothing more can be made from it */
 };
 void environment_init_kind(void);
 Environment* environment_new(const wchar_t* user_data_folder);
+/* From now on the machine has no runtime: a new environment is refused as where none is found. */
+void runtime_uninstall(void);
+/* The controller made last (the script's), NULL before the first. */
+Controller* newest_controller(void);
 
 struct Controller {
     Object base;
@@ -145,6 +156,12 @@ struct WebView {
         COREWEBVIEW2_WEB_RESOURCE_CONTEXT context;
     } * filters;
     size_t filter_count, filter_capacity;
+    /* Scripts added to every document: each is there only once its add has completed. */
+    struct InjectedScript {
+        unsigned id;
+        BOOL ready, removed;
+    } * scripts;
+    size_t script_count, script_capacity;
     unsigned next_script_id;
     UINT64 next_navigation_id;
     unsigned posts;
@@ -162,6 +179,10 @@ void web_view_message(WebView* web_view, const wchar_t* source, const wchar_t* t
 /* Raises WebResourceRequested for a GET of the address; `done` runs once the answer is
  * recorded (at once, or when the window completes its deferral). */
 void web_view_request(WebView* web_view, const wchar_t* uri, Task done, void* argument);
+/* Raises ProcessFailed of the kind; a browser process that ended closes the web view for good. */
+void web_view_process_failed(WebView* web_view, COREWEBVIEW2_PROCESS_FAILED_KIND kind);
+/* Documents created in this process, by every web view so far. */
+unsigned documents_created(void);
 
 /* --- event arguments and web resources (arguments.c, resources.c) ------------------------- */
 
@@ -190,6 +211,12 @@ typedef struct MessageReceived {
     wchar_t *source, *text;
 } MessageReceived;
 MessageReceived* message_received_new(const wchar_t* source, const wchar_t* text);
+
+typedef struct ProcessFailed {
+    Object base;
+    COREWEBVIEW2_PROCESS_FAILED_KIND kind;
+} ProcessFailed;
+ProcessFailed* process_failed_new(COREWEBVIEW2_PROCESS_FAILED_KIND kind);
 
 typedef struct Response Response;
 typedef struct ResourceRequested {
@@ -223,7 +250,8 @@ void response_record(Response* response, Line* line);
 
 /* --- the script (script.c) ---------------------------------------------------------------- */
 
-/* Reads ORVANE_WEBVIEW2_SCRIPT and runs it, one posted step after another, on this web view. */
-void script_start(Controller* controller);
+/* Reads ORVANE_WEBVIEW2_SCRIPT and runs it, one posted step after another, on the newest web
+ * view; once in a process, however many web views the window makes. */
+void script_start(void);
 
 #endif

@@ -1,12 +1,20 @@
-/* The web view: navigation, injected scripts, resource filters, messages both ways and event
- * registrations. It renders nothing: the events a page would cause are raised by the script.
- * Like the runtime it answers RPC_E_WRONG_THREAD to calls from any thread but the UI thread. */
+/* The web view: navigation, injected scripts, resource filters, messages both ways, event
+ * registrations and the failures of its processes. It renders nothing: the events a page would
+ * cause are raised by the script. Like the runtime it answers RPC_E_WRONG_THREAD to calls from
+ * any thread but the UI thread, and finishes a script's add later than a navigation asked
+ * meanwhile, so a document created before the add completed runs without it. */
+#include <stdio.h>
 #include <stdlib.h>
 #include <wchar.h>
 
 #include "standin.h"
 
 #define CLOSED HRESULT_FROM_WIN32(ERROR_INVALID_STATE)
+/* A slow runtime's add: its timer fires only once the posted work (a navigation) is done. */
+#define ADD_SCRIPT_MS 100
+#define ADD_SCRIPT_FAILED E_FAIL
+
+static unsigned documents;
 
 static const Level web_view_levels[] = {
     LEVEL(ICoreWebView2),    LEVEL(ICoreWebView2_2),  LEVEL(ICoreWebView2_3),  LEVEL(ICoreWebView2_4),
@@ -23,6 +31,7 @@ static void web_view_destroy(void* object) {
     events_clear(&web_view->events);
     for (size_t i = 0; i < web_view->filter_count; ++i) free(web_view->filters[i].pattern);
     free(web_view->filters);
+    free(web_view->scripts);
     free(web_view->source);
     release_if(web_view->settings);
     if (web_view->environment) object_release(web_view->environment);
@@ -70,6 +79,15 @@ static void start_navigation(void* argument) {
     free(pending);
 }
 
+/* The runtime raises NavigationStarting for its own navigations too, later. */
+static void post_navigation(WebView* web_view, const wchar_t* uri) {
+    PendingNavigation* pending = malloc(sizeof *pending);
+    pending->web_view = web_view;
+    object_add_ref(pending->web_view);
+    pending->uri = wide_copy(uri);
+    queue_post(start_navigation, pending);
+}
+
 static HRESULT STDMETHODCALLTYPE navigate(ICoreWebView2* self, LPCWSTR uri) {
     HRESULT state = usable(of(self), "Navigate");
     if (FAILED(state)) return state;
@@ -78,12 +96,18 @@ static HRESULT STDMETHODCALLTYPE navigate(ICoreWebView2* self, LPCWSTR uri) {
     line_begin(&line, "navigate");
     line_wstr(&line, "uri", uri);
     line_end(&line);
-    /* The runtime raises NavigationStarting for its own navigations too, later. */
-    PendingNavigation* pending = malloc(sizeof *pending);
-    pending->web_view = of(self);
-    object_add_ref(pending->web_view);
-    pending->uri = wide_copy(uri);
-    queue_post(start_navigation, pending);
+    post_navigation(of(self), uri);
+    return S_OK;
+}
+
+static HRESULT STDMETHODCALLTYPE reload(ICoreWebView2* self) {
+    HRESULT state = usable(of(self), "Reload");
+    if (FAILED(state)) return state;
+    Line line;
+    line_begin(&line, "reload");
+    line_wstr(&line, "uri", of(self)->source);
+    line_end(&line);
+    if (of(self)->source) post_navigation(of(self), of(self)->source);
     return S_OK;
 }
 
@@ -121,25 +145,67 @@ static void post_completed(void* handler, HRESULT result, const wchar_t* value) 
     queue_post(complete_script, pending);
 }
 
+typedef struct PendingAdd {
+    WebView* web_view;
+    unsigned id;
+    void* handler;
+} PendingAdd;
+
+static void complete_add(void* argument) {
+    PendingAdd* pending = argument;
+    WebView* web_view = pending->web_view;
+    const HRESULT result = standin_mode() == MODE_ADD_SCRIPT_FAILS ? ADD_SCRIPT_FAILED : S_OK;
+    for (size_t i = 0; i < web_view->script_count; ++i)
+        if (web_view->scripts[i].id == pending->id) web_view->scripts[i].ready = SUCCEEDED(result);
+    Line line;
+    line_begin(&line, "add-script-completed");
+    line_int(&line, "id", pending->id);
+    line_int(&line, "result", (long long)(unsigned long)result);
+    line_end(&line);
+    wchar_t text[32];
+    _snwprintf(text, 32, L"%u", pending->id);
+    if (pending->handler) {
+        invoke_completed(pending->handler, result, SUCCEEDED(result) ? text : NULL);
+        IUnknown_Release((IUnknown*)pending->handler);
+    }
+    object_release(web_view);
+    free(pending);
+}
+
 static HRESULT STDMETHODCALLTYPE add_script(ICoreWebView2* self, LPCWSTR script,
                                             ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler* handler) {
-    HRESULT state = usable(of(self), "AddScriptToExecuteOnDocumentCreated");
+    WebView* web_view = of(self);
+    HRESULT state = usable(web_view, "AddScriptToExecuteOnDocumentCreated");
     if (FAILED(state)) return state;
     if (!script) return E_INVALIDARG;
-    unsigned id = ++of(self)->next_script_id;
+    unsigned id = ++web_view->next_script_id;
+    if (web_view->script_count == web_view->script_capacity) {
+        web_view->script_capacity = web_view->script_capacity ? web_view->script_capacity * 2 : 4;
+        web_view->scripts = realloc(web_view->scripts, web_view->script_capacity * sizeof *web_view->scripts);
+    }
+    web_view->scripts[web_view->script_count].id = id;
+    web_view->scripts[web_view->script_count].ready = FALSE;
+    web_view->scripts[web_view->script_count++].removed = FALSE;
     Line line;
     line_begin(&line, "add-script");
     line_int(&line, "id", id);
     line_wstr(&line, "script", script);
     line_end(&line);
-    wchar_t text[32];
-    _snwprintf(text, 32, L"%u", id);
-    post_completed(handler, S_OK, text);
+    PendingAdd* pending = malloc(sizeof *pending);
+    pending->web_view = web_view;
+    object_add_ref(web_view);
+    pending->id = id;
+    pending->handler = handler;
+    if (handler) IUnknown_AddRef((IUnknown*)handler);
+    queue_after(ADD_SCRIPT_MS, complete_add, pending);
     return S_OK;
 }
 
 static HRESULT STDMETHODCALLTYPE remove_script(ICoreWebView2* self, LPCWSTR id) {
-    (void)self;
+    WebView* web_view = of(self);
+    const unsigned number = id ? (unsigned)wcstoul(id, NULL, 10) : 0;
+    for (size_t i = 0; i < web_view->script_count; ++i)
+        if (web_view->scripts[i].id == number) web_view->scripts[i].removed = TRUE;
     Line line;
     line_begin(&line, "remove-script");
     line_wstr(&line, "id", id);
@@ -269,6 +335,7 @@ void web_view_init_kind(void) {
     SET_SLOT(vtable, ICoreWebView2Vtbl, get_Settings, get_settings);
     SET_SLOT(vtable, ICoreWebView2Vtbl, get_Source, get_source);
     SET_SLOT(vtable, ICoreWebView2Vtbl, Navigate, navigate);
+    SET_SLOT(vtable, ICoreWebView2Vtbl, Reload, reload);
     SET_SLOT(vtable, ICoreWebView2Vtbl, NavigateToString, navigate_to_string);
     SET_SLOT(vtable, ICoreWebView2Vtbl, AddScriptToExecuteOnDocumentCreated, add_script);
     SET_SLOT(vtable, ICoreWebView2Vtbl, RemoveScriptToExecuteOnDocumentCreated, remove_script);
@@ -295,6 +362,23 @@ WebView* web_view_new(Environment* environment, Controller* controller) {
     return web_view;
 }
 
+/* A new document: it runs the scripts whose add had completed when it was created. */
+static void record_document(WebView* web_view) {
+    ++documents;
+    char ids[256] = "";
+    size_t used = 0;
+    for (size_t i = 0; i < web_view->script_count; ++i) {
+        if (!web_view->scripts[i].ready || web_view->scripts[i].removed) continue;
+        int n = snprintf(ids + used, sizeof ids - used, "%s%u", used ? "," : "", web_view->scripts[i].id);
+        if (n > 0 && (size_t)n < sizeof ids - used) used += (size_t)n;
+    }
+    Line line;
+    line_begin(&line, "document-created");
+    line_wstr(&line, "uri", web_view->source);
+    line_str(&line, "scripts", ids);
+    line_end(&line);
+}
+
 void web_view_navigation(WebView* web_view, const wchar_t* uri, BOOL user_initiated) {
     NavigationStarting* args = navigation_starting_new(uri, user_initiated, ++web_view->next_navigation_id);
     events_raise(&web_view->events, "NavigationStarting", web_view, args);
@@ -307,8 +391,51 @@ void web_view_navigation(WebView* web_view, const wchar_t* uri, BOOL user_initia
     if (!args->cancel) {
         free(web_view->source);
         web_view->source = wide_copy(uri);
+        record_document(web_view);
     }
     object_release(args);
+}
+
+unsigned documents_created(void) { return documents; }
+
+static const char* kind_name(COREWEBVIEW2_PROCESS_FAILED_KIND kind) {
+    switch (kind) {
+        case COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED: return "browser-exited";
+        case COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED: return "render-exited";
+        case COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_UNRESPONSIVE: return "render-unresponsive";
+        case COREWEBVIEW2_PROCESS_FAILED_KIND_FRAME_RENDER_PROCESS_EXITED: return "frame-render-exited";
+        case COREWEBVIEW2_PROCESS_FAILED_KIND_GPU_PROCESS_EXITED: return "gpu-exited";
+        default: return "other";
+    }
+}
+
+void web_view_process_failed(WebView* web_view, COREWEBVIEW2_PROCESS_FAILED_KIND kind) {
+    Controller* controller = web_view->controller;
+    object_add_ref(web_view);
+    const BOOL browser = kind == COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED;
+    if (browser) {
+        /* Closed before the window hears of it: nothing it asks of this web view works again. */
+        if (controller) controller->closed = TRUE;
+        web_view->environment->browser_exited = TRUE;
+    }
+    Line line;
+    line_begin(&line, "process-failed");
+    line_str(&line, "kind", kind_name(kind));
+    line_end(&line);
+    if (kind == COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED) {
+        /* A new render process shows the engine's error page until the window reloads. */
+        line_begin(&line, "error-page");
+        line_wstr(&line, "uri", web_view->source);
+        line_end(&line);
+    }
+    ProcessFailed* args = process_failed_new(kind);
+    events_raise(&web_view->events, "ProcessFailed", web_view, args);
+    object_release(args);
+    if (browser) {
+        if (controller) events_clear(&controller->events);
+        events_clear(&web_view->events);
+    }
+    object_release(web_view);
 }
 
 void web_view_new_window(WebView* web_view, const wchar_t* uri) {

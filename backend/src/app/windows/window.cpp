@@ -1,11 +1,13 @@
 // The Win32 window with its WebView2 web view: the page from the asset table under our own
-// https host, the host object injected before the page's scripts, the bridge's answers posted
-// back on the UI thread. The window is the only one: new-window requests and navigations away
-// from the page go to the user's browser or are refused, as in the GTK window.
+// plain-http host, the host object injected before the page's scripts, the bridge's answers
+// posted back on the UI thread. The window is the only one: new-window requests and
+// navigations away from the page go to the user's browser or are refused, as in the GTK window.
 //
-// The runtime is asked for in steps (environment, then controller), each answered later on
-// this thread; a failure at any step tells the user that the runtime is missing or cannot
-// start, and ends the program through run_window's error.
+// The runtime is asked for in steps (environment, controller, the host script, then the start
+// page), each answered later on this thread; a failure at any step tells the user that the
+// runtime is missing or cannot start, and ends the program through run_window's error. When
+// the runtime's processes fail the page is reloaded, or the web view made again in the same
+// steps.
 #include "app/window.hpp"
 
 #include <windows.h>
@@ -51,6 +53,8 @@ struct Session {
     std::unique_ptr<Bridge> bridge;
     HWND window = nullptr;
     HICON icon = nullptr;
+    windows::CreateEnvironment create_environment = nullptr;
+    unsigned generation = 0;  // counts the web views made, so a late answer for an old one is dropped
     ComRef<ICoreWebView2Environment> environment;
     ComRef<ICoreWebView2Controller> controller;
     ComRef<ICoreWebView2> web_view;
@@ -169,18 +173,60 @@ void subscribe(ICoreWebView2* view, HRESULT (STDMETHODCALLTYPE ICoreWebView2::*a
     handler->Release();
 }
 
+void start_web_view(Session& session);
+
+// A render process that ended or hangs takes the page with it: load it again. The browser
+// process leaves the web view closed for good: make a new one, in the same steps as the first.
+HRESULT process_failed(Session& session, ICoreWebView2ProcessFailedEventArgs* args) {
+    COREWEBVIEW2_PROCESS_FAILED_KIND kind{};
+    if (FAILED(args->get_ProcessFailedKind(&kind))) return S_OK;
+    switch (kind) {
+        case COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED:
+        case COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_UNRESPONSIVE: {
+            const bool exited = kind == COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED;
+            log::warn(kTarget, "[窗口] {}, 重新加载页面", exited ? "页面进程已退出" : "页面无响应");
+            const HRESULT reloaded = session.web_view ? session.web_view->Reload() : E_POINTER;
+            if (FAILED(reloaded))
+                log::error(kTarget, "[窗口] 重新加载页面失败 (0x{:08X})", static_cast<unsigned>(reloaded));
+            return S_OK;
+        }
+        case COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED: {
+            log::warn(kTarget, "[窗口] WebView2 浏览器进程已退出, 重新创建 WebView");
+            // From the message loop, not from inside the closed web view's own event.
+            Session* s = &session;
+            windows::post_to_main([s, generation = session.generation] {
+                if (!s->window || s->generation != generation) return;
+                s->web_view = {};
+                s->controller = {};
+                s->environment = {};
+                start_web_view(*s);
+            });
+            return S_OK;
+        }
+        default:
+            // The runtime brings these back itself.
+            log::warn(kTarget, "[窗口] WebView2 进程已退出 (类型 {})", static_cast<int>(kind));
+            return S_OK;
+    }
+}
+
+// The start page opens once the host script is in place: a document created before its add
+// completed would run without it.
+HRESULT host_script_added(Session& session, unsigned generation, HRESULT code) {
+    if (!session.window || session.generation != generation || !session.web_view) return S_OK;
+    if (FAILED(code)) {
+        fail_start(session, "AddScriptToExecuteOnDocumentCreated", code);
+        return S_OK;
+    }
+    const std::wstring start = widen(session.context->start_url);
+    const HRESULT asked = session.web_view->Navigate(start.c_str());
+    if (FAILED(asked)) fail_start(session, "ICoreWebView2::Navigate", asked);
+    return S_OK;
+}
+
 void attach_web_view(Session& session) {
     ICoreWebView2* view = session.web_view.get();
     Session* s = &session;
-
-    const std::wstring script = widen(host_script(webview2_transport()));
-    auto* added = ComHandler<ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler, HRESULT, LPCWSTR>::make(
-        IID_ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler, [](HRESULT code, LPCWSTR) {
-            if (FAILED(code)) log::error(kTarget, "[窗口] 无法注入宿主脚本 (0x{:08X})", static_cast<unsigned>(code));
-            return S_OK;
-        });
-    view->AddScriptToExecuteOnDocumentCreated(script.c_str(), added);
-    added->Release();
 
     if (is_own_page(session.context->start_url, std::string(kPageOrigin) + "/")) {
         const std::wstring filter = widen(std::string(kPageOrigin) + "/*");
@@ -222,8 +268,26 @@ void attach_web_view(Session& session) {
                             return S_OK;
                         });
 
-    const std::wstring start = widen(session.context->start_url);
-    view->Navigate(start.c_str());
+    subscribe<ICoreWebView2ProcessFailedEventArgs>(
+        view, &ICoreWebView2::add_ProcessFailed, IID_ICoreWebView2ProcessFailedEventHandler,
+        [s](ICoreWebView2ProcessFailedEventArgs* args) { return process_failed(*s, args); });
+
+    const std::wstring script = widen(host_script(webview2_transport()));
+    auto* added = ComHandler<ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler, HRESULT, LPCWSTR>::make(
+        IID_ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler,
+        [s, generation = session.generation](HRESULT code, LPCWSTR) {
+            return host_script_added(*s, generation, code);
+        });
+    const HRESULT asked = view->AddScriptToExecuteOnDocumentCreated(script.c_str(), added);
+    added->Release();
+    if (FAILED(asked)) fail_start(session, "AddScriptToExecuteOnDocumentCreated", asked);
+}
+
+// DevTools (F12, Inspect) only in a development build; every other setting keeps its default.
+void configure(const Session& session) {
+    ComRef<ICoreWebView2Settings> settings;
+    if (FAILED(session.web_view->get_Settings(settings.put())) || !settings) return;
+    settings->put_AreDevToolsEnabled(session.context->development ? TRUE : FALSE);
 }
 
 HRESULT controller_created(Session& session, HRESULT code, ICoreWebView2Controller* controller) {
@@ -238,6 +302,7 @@ HRESULT controller_created(Session& session, HRESULT code, ICoreWebView2Controll
         fail_start(session, "ICoreWebView2Controller::get_CoreWebView2", FAILED(got) ? got : E_FAIL);
         return S_OK;
     }
+    configure(session);
     fit_web_view(session);
     controller->put_IsVisible(TRUE);
     if (GetFocus() == session.window) controller->MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON_PROGRAMMATIC);
@@ -261,6 +326,23 @@ HRESULT environment_created(Session& session, HRESULT code, ICoreWebView2Environ
     done->Release();
     if (FAILED(asked)) fail_start(session, "CreateCoreWebView2Controller", asked);
     return S_OK;
+}
+
+// The first step of a new web view: its environment, with the browser's profile.
+void start_web_view(Session& session) {
+    ++session.generation;
+    Session* s = &session;
+    auto* done =
+        ComHandler<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler, HRESULT,
+                   ICoreWebView2Environment*>::make(IID_ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler,
+                                                    [s](HRESULT code, ICoreWebView2Environment* environment) {
+                                                        return environment_created(*s, code, environment);
+                                                    });
+    const std::wstring profile = user_data_folder(*session.context);
+    const HRESULT asked =
+        session.create_environment(nullptr, profile.empty() ? nullptr : profile.c_str(), nullptr, done);
+    done->Release();
+    if (FAILED(asked)) fail_start(session, "CreateCoreWebView2EnvironmentWithOptions", asked);
 }
 
 LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -391,21 +473,12 @@ Result<void> run_window(const Context& context, const core::Dispatcher& dispatch
     session.bridge = std::make_unique<Bridge>(dispatcher, windows::post_to_main, open_in_browser);
     if (auto failed = make_window(session)) return fail(*failed);
 
-    Session* s = &session;
     auto loader = windows::load_webview_loader();
     if (!loader) {
         fail_start(session, loader.error().step, static_cast<HRESULT>(loader.error().hresult));
     } else {
-        auto* done =
-            ComHandler<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler, HRESULT,
-                       ICoreWebView2Environment*>::make(IID_ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler,
-                                                        [s](HRESULT code, ICoreWebView2Environment* environment) {
-                                                            return environment_created(*s, code, environment);
-                                                        });
-        const std::wstring profile = user_data_folder(context);
-        const HRESULT asked = (*loader)(nullptr, profile.empty() ? nullptr : profile.c_str(), nullptr, done);
-        done->Release();
-        if (FAILED(asked)) fail_start(session, "CreateCoreWebView2EnvironmentWithOptions", asked);
+        session.create_environment = *loader;
+        start_web_view(session);
     }
 
     MSG message;
