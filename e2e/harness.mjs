@@ -2,7 +2,7 @@
 // opened in Debian's chromium through playwright-core with the host object installed before
 // the page's own scripts, exactly as the window installs it.
 import { spawn } from "node:child_process";
-import { mkdtempSync, readFileSync, existsSync, mkdirSync } from "node:fs";
+import { mkdtempSync, readFileSync, existsSync, mkdirSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { createInterface } from "node:readline";
@@ -74,13 +74,21 @@ export async function startBridge(scenario = "fresh", { prepare = "true" } = {})
   };
 }
 
-// A browser with a fresh profile folder of its own.
-export async function launchBrowser() {
+// A browser with a fresh profile folder of its own; `prefix` is a command that chromium runs
+// under (e.g. `ip netns exec NAME`), `args` are switches added to the harness's own.
+export async function launchBrowser({ prefix = [], args = [] } = {}) {
   const userDataDir = mkdtempSync(join(tmpdir(), "orvane-chromium-"));
+  // Playwright starts one executable and speaks to it over inherited pipes: a script that execs
+  // the prefixed chromium keeps both the pipes and the pid. Beside the profile, not in it.
+  const wrapper = `${userDataDir}.sh`;
+  if (prefix.length) {
+    const quote = (word) => `'${word.replaceAll("'", "'\\''")}'`;
+    writeFileSync(wrapper, `#!/bin/sh\nexec ${[...prefix, chromiumBinary].map(quote).join(" ")} "$@"\n`, { mode: 0o755 });
+  }
   const context = await chromium.launchPersistentContext(userDataDir, {
-    executablePath: chromiumBinary,
+    executablePath: prefix.length ? wrapper : chromiumBinary,
     headless: true,
-    args: chromiumArgs,
+    args: [...chromiumArgs, ...args],
     viewport: { width: 1200, height: 800 },
   });
   return {
@@ -88,6 +96,7 @@ export async function launchBrowser() {
     async close() {
       await context.close();
       removeFolder(userDataDir);
+      rmSync(wrapper, { force: true });
     },
   };
 }
@@ -142,15 +151,36 @@ export async function openWithGateway(tests, ms) {
   return { bridge, page };
 }
 
-// Opens the bridge's page; `hosted` installs the host object first, as the window does.
-export async function openPage(browser, bridge, { hosted = true } = {}) {
+// Opens the bridge's page; `hosted` installs the host object first, as the window does. With
+// `origin` (e.g. the Windows window's, from /__orvane/windows-origin) the page opens there,
+// each request to that origin answered by the bridge through request interception, as the
+// window answers them: the host script's calls too, posted relative to the page.
+export async function openPage(browser, bridge, { hosted = true, origin } = {}) {
   const page = await browser.context.newPage();
   if (hosted) {
     const script = await (await fetch(new URL("__orvane/host.js", bridge.url))).text();
     await page.addInitScript({ content: script });
   }
-  await page.goto(bridge.url);
+  if (origin) await page.route((url) => url.origin === origin, (route) => answerFromBridge(route, bridge));
+  await page.goto(origin ? `${origin}/` : bridge.url);
   return page;
+}
+
+async function answerFromBridge(route, bridge) {
+  const request = route.request();
+  const { pathname, search } = new URL(request.url());
+  const body = request.postDataBuffer();
+  try {
+    const answer = await fetch(new URL(pathname + search, bridge.url), {
+      method: request.method(),
+      ...(body && { body, headers: { "content-type": request.headers()["content-type"] ?? "text/plain" } }),
+    });
+    const answered = Buffer.from(await answer.arrayBuffer());
+    await route.fulfill({ status: answer.status, contentType: answer.headers.get("content-type") ?? undefined, body: answered });
+  } catch {
+    // The bridge or the page has ended (the test is cleaning up): nothing is left to answer.
+    await route.abort("connectionrefused").catch(() => {});
+  }
 }
 
 export async function screenshot(page, name) {

@@ -167,6 +167,14 @@ class Lifecycle(unittest.TestCase):
         self.assertNotIn("started", done.stdout)
         self.assertNotIn("running", done.stdout)
 
+    def test_listens_only_at_the_address_a_test_chooses(self):
+        # Set where the back end runs wsl: it must reach the gateway through the stand-ins.
+        self.bed.env["ORVANE_TESTBED_GATEWAY_HOST"] = "127.0.0.2"
+        self.assertIn("API server: http://127.0.0.2:%d" % self.port, self.bed.agent("gateway start 2>&1").stdout)
+        socket.create_connection(("127.0.0.2", self.port), timeout=5).close()
+        with self.assertRaises(ConnectionRefusedError):
+            socket.create_connection(("127.0.0.1", self.port), timeout=5)
+
     def test_install_enables_the_user_unit_and_journal_modes(self):
         done = self.bed.agent("gateway install 2>&1")
         self.assertIn("installed", done.stdout)

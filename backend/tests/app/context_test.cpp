@@ -88,23 +88,26 @@ TEST(Context, NavigationsKeepTheOneWindow) {
         EXPECT_EQ(route_navigation(c.new_window, c.url, start), c.route) << c.new_window << " " << c.url;
 }
 
-// The Windows window serves the page's requests from the asset table by the key they ask for.
+// The Windows window serves the page's requests from the asset table by the key they ask for,
+// under its own plain-http origin (an https page could not reach the gateway at the
+// distribution's address).
 TEST(Context, AssetPathOfAnOwnAddress) {
-    constexpr const char* start = "https://orvane.localhost/index.html";
+    const std::string start = std::string(kWindowsPageOrigin) + "/index.html";
     const struct {
         const char* url;
         std::optional<std::string> path;
     } cases[] = {
-        {"https://orvane.localhost/index.html", "/index.html"},
-        {"https://orvane.localhost/", "/"},
-        {"https://orvane.localhost", "/"},
-        {"https://orvane.localhost/assets/index-x.js?v=1#top", "/assets/index-x.js"},
-        {"https://orvane.localhost/a%20b/%E6%96%87.svg", "/a b/文.svg"},
-        {"https://orvane.localhost/bad%2", std::nullopt},
-        {"https://orvane.localhost/bad%zz", std::nullopt},
-        {"https://example.com/index.html", std::nullopt},
-        {"https://orvane.localhost.example.com/index.html", std::nullopt},
-        {"http://orvane.localhost/index.html", std::nullopt},
+        {"http://orvane.localhost/index.html", "/index.html"},
+        {"http://orvane.localhost/", "/"},
+        {"http://orvane.localhost", "/"},
+        {"http://orvane.localhost/assets/index-x.js?v=1#top", "/assets/index-x.js"},
+        {"http://orvane.localhost/a%20b/%E6%96%87.svg", "/a b/文.svg"},
+        {"http://orvane.localhost/bad%2", std::nullopt},
+        {"http://orvane.localhost/bad%zz", std::nullopt},
+        {"http://example.com/index.html", std::nullopt},
+        {"http://orvane.localhost.example.com/index.html", std::nullopt},
+        {"https://orvane.localhost/index.html", std::nullopt},
+        {"http://orvane.localhost:8080/index.html", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(asset_path_of(c.url, start), c.path) << c.url;
 }

@@ -5,6 +5,7 @@
 #include <map>
 #include <sstream>
 
+#include "app/context.hpp"
 #include "support/testbed.hpp"
 #include "utils/quote.hpp"
 
@@ -64,6 +65,7 @@ TEST(TestBridge, ServesThePageBuildAndTheHostScript) {
                       "root GET /\n"
                       "script GET /assets/index-fixture.js\n"
                       "host GET /__orvane/host.js\n"
+                      "origin GET /__orvane/windows-origin\n"
                       "missing GET /assets/none.js\n"
                       "escape GET /../CMakeLists.txt\n"
                       "escape2 GET /assets/%2e%2e/%2e%2e/app/bridge_test.cpp\n"
@@ -71,6 +73,7 @@ TEST(TestBridge, ServesThePageBuildAndTheHostScript) {
     EXPECT_TRUE(r["root"].starts_with("200 <!doctype html>")) << r["root"];
     EXPECT_EQ(r["script"], "200 document.getElementById(\"root\").textContent = \"页面 fixture\";");
     EXPECT_TRUE(r["host"].starts_with("200 (() => {")) << r["host"];
+    EXPECT_EQ(r["origin"], "200 " + std::string(orvane_manager::app::kWindowsPageOrigin));
     EXPECT_TRUE(r["missing"].starts_with("404")) << r["missing"];
     EXPECT_TRUE(r["escape"].starts_with("404")) << r["escape"];
     EXPECT_TRUE(r["escape2"].starts_with("404")) << r["escape2"];

@@ -3,6 +3,8 @@
 //   GET  /__orvane/host.js  the window's host script, posting to /__orvane/bridge
 //   POST /__orvane/bridge   one bridge message -> its reply (see app/bridge.hpp)
 //   GET  /__orvane/opened   the addresses the page had opened (recorded, not opened)
+//   GET  /__orvane/windows-origin  the origin the Windows window serves the page under, so a
+//                           test can open the page there as that window does
 //   GET  /...               the files of DIR (default: the repository's dist/)
 // Prints "http://127.0.0.1:PORT/" once it listens.
 #include <cstdio>
@@ -15,6 +17,7 @@
 
 #include "app/assets.hpp"
 #include "app/bridge.hpp"
+#include "app/context.hpp"
 #include "app/host_script.hpp"
 #include "commands/register_all.hpp"
 #include "core/startup.hpp"
@@ -88,6 +91,8 @@ int main(int argc, char** argv) {
         }
         if (request.method != "GET") return {405, "text/plain", "GET only"};
         if (request.path == "/__orvane/host.js") return {200, "text/javascript", host};
+        if (request.path == "/__orvane/windows-origin")
+            return {200, "text/plain", std::string(app::kWindowsPageOrigin)};
         if (request.path == "/__orvane/opened") {
             std::lock_guard lock(g_opened_mutex);
             return {200, "application/json", dump_json(OrderedJson(g_opened))};

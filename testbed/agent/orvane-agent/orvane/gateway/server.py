@@ -1,4 +1,4 @@
-"""The gateway's HTTP API: GET /v1/models and POST /v1/responses on 127.0.0.1."""
+"""The gateway's HTTP API: GET /v1/models and POST /v1/responses on settings.HOST (127.0.0.1)."""
 
 import json
 import logging
@@ -133,7 +133,7 @@ class Handler(BaseHTTPRequestHandler):
 
 
 def serve(port, token):
-    """Listens on 127.0.0.1:port until shut down. Raises OSError when the port cannot be had."""
+    """Listens on settings.HOST:port until shut down. Raises OSError when the port cannot be had."""
     try:
         model = config.model_name(config.load())
     except config.ConfigError:

@@ -8,7 +8,9 @@ from .. import envfile
 
 DEFAULT_PORT = 8642
 DEFAULT_TOKEN = "quilvo-drape-5813"
-HOST = "127.0.0.1"
+# The loopback address unless a test puts the gateway at another one (e.g. the distribution's
+# address in a network namespace of its own, where localhost does not reach it).
+HOST = os.environ.get("ORVANE_TESTBED_GATEWAY_HOST") or "127.0.0.1"
 
 
 class Settings:
