@@ -10,7 +10,9 @@
 typedef struct Script {
     wchar_t** lines;
     size_t count, at;
-    /* wait-posts and wait-document */
+    /* wait-posts and wait-document: a counter, the number wanted and the record when done */
+    unsigned (*counter)(void);
+    const char *waited, *counted;
     unsigned wanted;
     ULONGLONG deadline;
 } Script;
@@ -124,57 +126,35 @@ static void record_window(HWND window) {
     line_end(&line);
 }
 
-static void wait_posts(void* argument) {
+static void wait_count(void* argument) {
     Script* script = argument;
-    unsigned posts = newest_controller()->web_view->posts;
-    if (posts >= script->wanted || GetTickCount64() >= script->deadline) {
+    unsigned now = script->counter();
+    if (now >= script->wanted || GetTickCount64() >= script->deadline) {
         Line line;
-        line_begin(&line, "waited");
-        line_int(&line, "posts", posts);
-        line_bool(&line, "ok", posts >= script->wanted);
+        line_begin(&line, script->waited);
+        line_int(&line, script->counted, now);
+        line_bool(&line, "ok", now >= script->wanted);
         line_end(&line);
         next(script);
         return;
     }
-    queue_after(20, wait_posts, script);
+    queue_after(20, wait_count, script);
 }
 
-/* Until that many documents were created in all (a web view made again counts on). */
-static void wait_document(void* argument) {
-    Script* script = argument;
-    unsigned created = documents_created();
-    if (created >= script->wanted || GetTickCount64() >= script->deadline) {
-        Line line;
-        line_begin(&line, "waited-document");
-        line_int(&line, "documents", created);
-        line_bool(&line, "ok", created >= script->wanted);
-        line_end(&line);
-        next(script);
-        return;
-    }
-    queue_after(20, wait_document, script);
+/* "ACTION [WANTED [TIMEOUT_MS]]": waits until the counter reaches WANTED or the time is up. */
+static void start_wait(Script* script, const wchar_t* rest, unsigned wanted, unsigned (*count)(void),
+                       const char* waited, const char* counted) {
+    unsigned timeout = 20000;
+    script->wanted = wanted;
+    swscanf(rest, L"%u %u", &script->wanted, &timeout);
+    script->deadline = GetTickCount64() + timeout;
+    script->counter = count;
+    script->waited = waited;
+    script->counted = counted;
+    wait_count(script);
 }
 
-static const struct {
-    const wchar_t* name;
-    COREWEBVIEW2_PROCESS_FAILED_KIND kind;
-} failure_kinds[] = {
-    {L"browser-exited", COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED},
-    {L"render-exited", COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED},
-    {L"render-unresponsive", COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_UNRESPONSIVE},
-    {L"frame-render-exited", COREWEBVIEW2_PROCESS_FAILED_KIND_FRAME_RENDER_PROCESS_EXITED},
-    {L"gpu-exited", COREWEBVIEW2_PROCESS_FAILED_KIND_GPU_PROCESS_EXITED},
-};
-
-static BOOL process_failed(WebView* web_view, const wchar_t* name) {
-    for (size_t i = 0; i < sizeof failure_kinds / sizeof failure_kinds[0]; ++i) {
-        if (wcscmp(failure_kinds[i].name, name) == 0) {
-            web_view_process_failed(web_view, failure_kinds[i].kind);
-            return TRUE;
-        }
-    }
-    return FALSE;
-}
+static unsigned posts_now(void) { return newest_controller()->web_view->posts; }
 
 static void after_sleep(void* argument) { next(argument); }
 static void after_request(void* argument) { next(argument); }
@@ -222,21 +202,16 @@ static void step(void* argument) {
     } else if (is(action, L"window")) {
         record_window(controller->parent);
     } else if (is(action, L"wait-posts")) {
-        unsigned timeout = 20000;
-        script->wanted = 0;
-        swscanf(rest, L"%u %u", &script->wanted, &timeout);
-        script->deadline = GetTickCount64() + timeout;
-        wait_posts(script);
+        start_wait(script, rest, 0, posts_now, "waited", "posts");
         return;
     } else if (is(action, L"wait-document")) {
-        unsigned timeout = 20000;
-        script->wanted = 1;
-        swscanf(rest, L"%u %u", &script->wanted, &timeout);
-        script->deadline = GetTickCount64() + timeout;
-        wait_document(script);
+        /* Documents created in all: a web view made again counts on. */
+        start_wait(script, rest, 1, documents_created, "waited-document", "documents");
         return;
     } else if (is(action, L"process-failed")) {
-        if (!process_failed(web_view, rest)) record_unknown(action);
+        COREWEBVIEW2_PROCESS_FAILED_KIND kind;
+        if (process_failure_named(rest, &kind)) web_view_process_failed(web_view, kind);
+        else record_unknown(action);
     } else if (is(action, L"uninstall")) {
         runtime_uninstall();
         Line line;

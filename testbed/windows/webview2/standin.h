@@ -181,6 +181,8 @@ void web_view_message(WebView* web_view, const wchar_t* source, const wchar_t* t
 void web_view_request(WebView* web_view, const wchar_t* uri, Task done, void* argument);
 /* Raises ProcessFailed of the kind; a browser process that ended closes the web view for good. */
 void web_view_process_failed(WebView* web_view, COREWEBVIEW2_PROCESS_FAILED_KIND kind);
+/* The kind a script names ("browser-exited", "render-exited", ...); FALSE for an unknown name. */
+BOOL process_failure_named(const wchar_t* name, COREWEBVIEW2_PROCESS_FAILED_KIND* kind);
 /* Documents created in this process, by every web view so far. */
 unsigned documents_created(void);
 

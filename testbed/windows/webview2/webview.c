@@ -398,15 +398,33 @@ void web_view_navigation(WebView* web_view, const wchar_t* uri, BOOL user_initia
 
 unsigned documents_created(void) { return documents; }
 
-static const char* kind_name(COREWEBVIEW2_PROCESS_FAILED_KIND kind) {
-    switch (kind) {
-        case COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED: return "browser-exited";
-        case COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED: return "render-exited";
-        case COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_UNRESPONSIVE: return "render-unresponsive";
-        case COREWEBVIEW2_PROCESS_FAILED_KIND_FRAME_RENDER_PROCESS_EXITED: return "frame-render-exited";
-        case COREWEBVIEW2_PROCESS_FAILED_KIND_GPU_PROCESS_EXITED: return "gpu-exited";
-        default: return "other";
+/* The failures a script can raise, by the names it and the transcript use. */
+static const struct {
+    const wchar_t* name;
+    COREWEBVIEW2_PROCESS_FAILED_KIND kind;
+} failure_kinds[] = {
+    {L"browser-exited", COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED},
+    {L"render-exited", COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED},
+    {L"render-unresponsive", COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_UNRESPONSIVE},
+    {L"frame-render-exited", COREWEBVIEW2_PROCESS_FAILED_KIND_FRAME_RENDER_PROCESS_EXITED},
+    {L"gpu-exited", COREWEBVIEW2_PROCESS_FAILED_KIND_GPU_PROCESS_EXITED},
+};
+#define FAILURE_KINDS (sizeof failure_kinds / sizeof failure_kinds[0])
+
+BOOL process_failure_named(const wchar_t* name, COREWEBVIEW2_PROCESS_FAILED_KIND* kind) {
+    for (size_t i = 0; i < FAILURE_KINDS; ++i) {
+        if (wcscmp(failure_kinds[i].name, name) == 0) {
+            *kind = failure_kinds[i].kind;
+            return TRUE;
+        }
     }
+    return FALSE;
+}
+
+static const wchar_t* kind_name(COREWEBVIEW2_PROCESS_FAILED_KIND kind) {
+    for (size_t i = 0; i < FAILURE_KINDS; ++i)
+        if (failure_kinds[i].kind == kind) return failure_kinds[i].name;
+    return L"other";
 }
 
 void web_view_process_failed(WebView* web_view, COREWEBVIEW2_PROCESS_FAILED_KIND kind) {
@@ -420,7 +438,7 @@ void web_view_process_failed(WebView* web_view, COREWEBVIEW2_PROCESS_FAILED_KIND
     }
     Line line;
     line_begin(&line, "process-failed");
-    line_str(&line, "kind", kind_name(kind));
+    line_wstr(&line, "kind", kind_name(kind));
     line_end(&line);
     if (kind == COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED) {
         /* A new render process shows the engine's error page until the window reloads. */
