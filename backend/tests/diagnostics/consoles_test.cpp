@@ -2,6 +2,9 @@
 // console the cmd stand-in records, and the script really running in it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <utility>
+
 #include "diagnostics/fixtures.hpp"
 
 using namespace diagnostics_test;
@@ -10,7 +13,9 @@ namespace {
 
 constexpr const char* kConsole = "cmd /K wsl -d Ubuntu bash /tmp/orvane_cmd.sh\n";
 
-std::string script() { return orvane_test::read_file("/tmp/orvane_cmd.sh"); }
+constexpr const char* kScript = "/tmp/orvane_cmd.sh";
+
+std::string script() { return orvane_test::read_file(kScript); }
 
 std::string script_for(const std::string& command) {
     return "source ~/.orvane/orvane-agent/.venv/bin/activate\n" + command + "\nexec bash\n";
@@ -65,6 +70,31 @@ TEST(Consoles, LoginAndTerminalRunTheAgentInsideItsEnvironment) {
     EXPECT_NE(log.find("[诊断] 启动平台登录: whatsapp"), std::string::npos);
     EXPECT_NE(log.find("[终端] 打开 Orvane 终端"), std::string::npos);
     EXPECT_NE(log.find("[终端] 已打开 WSL 终端运行: orvane gateway setup telegram"), std::string::npos);
+}
+
+// Any process of the distribution can put a link at the script's fixed path in /tmp: the
+// write replaces the link and never touches, or creates, the file it names. A command too long
+// for one command line is written in pieces, which must replace the link as well.
+TEST(Consoles, ALinkAtTheScriptPathIsReplacedNotWrittenThrough) {
+    Agent agent;
+    const auto bashrc = agent.tb.distro_home() / ".bashrc";
+    const auto missing = agent.tb.distro_home() / ".profile";
+    orvane_test::write_file(bashrc, "# the user's own\n");
+    const std::string long_command = ": '" + std::string(40000, 'x') + "'";
+    const std::pair<std::filesystem::path, std::string> cases[] = {
+        {bashrc, "orvane"}, {missing, "orvane"}, {bashrc, long_command}, {missing, long_command}};
+    for (const auto& [target, command] : cases) {
+        SCOPED_TRACE(target.string() + " " + command.substr(0, 10));
+        std::filesystem::remove(kScript);
+        std::filesystem::create_symlink(target, kScript);
+        const auto r = agent.call("run_gateway_setup_command", {{"command", command}});
+        ASSERT_TRUE(answered(r));
+        EXPECT_FALSE(std::filesystem::is_symlink(kScript));
+        // Compared without printing: a staged script is 40,000 characters long.
+        EXPECT_TRUE(script() == script_for(command));
+        EXPECT_TRUE(orvane_test::read_file(bashrc) == "# the user's own\n") << "the linked file was written";
+        EXPECT_FALSE(std::filesystem::exists(missing)) << "the linked file was made";
+    }
 }
 
 TEST(Consoles, FailuresToWriteOrStartOpenNothing) {

@@ -1,6 +1,8 @@
 // The skills commands through the dispatcher against the stand-in agent's real tables.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "skills/agent_recorder.hpp"
 #include "skills/answer_document.hpp"
 #include "support/testbed.hpp"
@@ -225,6 +227,27 @@ TEST(SkillsCommands, ArgumentErrorsRunNothing) {
     const auto bad = tb.invoke("toggle_skill", R"({"name":"pdf","enabled":"yes"})");
     EXPECT_FALSE(bad.ok);
     EXPECT_TRUE(agent.calls().empty());
+}
+
+// A name from the page or the mirror that begins with "-" would reach the agent as an option
+// ("-h" prints its usage, which read as the answer): refused, and the agent never runs.
+TEST(SkillsCommands, NamesThatBeginWithADashAreRefusedBeforeTheAgentRuns) {
+    Testbed tb("installed");
+    AgentRecorder agent(tb);
+    const std::pair<const char*, Json> calls[] = {
+        {"install_skill", {{"name", "-h"}, {"source", "hub"}}},
+        {"uninstall_skill", {{"name", "--help"}}},
+        {"inspect_skill", {{"name", "-h"}}},
+        {"toggle_skill", {{"name", "-h"}, {"enabled", true}}},
+        {"configure_skill", {{"name", "--version"}, {"config", {{"api_key", "k"}}}}},
+    };
+    for (const auto& [command, args] : calls) {
+        SCOPED_TRACE(command);
+        const auto r = tb.invoke(command, args.dump());
+        EXPECT_FALSE(r.ok) << r.value;
+        EXPECT_EQ(r.error, "无效的技能名称: " + args["name"].get<std::string>());
+    }
+    EXPECT_EQ(agent.calls(), Calls{});
 }
 
 // Copying the settings and writing them recurse once per level: 60,000 levels ended the

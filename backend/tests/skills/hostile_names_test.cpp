@@ -20,15 +20,17 @@ TEST(SkillsHostileValues, NamesAndSettingsArriveAsTheAgentsArguments) {
     for (const auto& [label, text] : orvane_test::kHostileValues) {
         SCOPED_TRACE(label);
         const std::string v(text);
+        // A name that begins with "-" is refused (commands_testbed_test); inside a name it arrives.
+        const std::string name = v.starts_with('-') ? "skill" + v : v;
         const Json config = {{"value", v}, {v, {v}}};
-        EXPECT_TRUE(tb.invoke("install_skill", Json({{"name", v}, {"source", v}}).dump()).ok);
-        EXPECT_TRUE(tb.invoke("uninstall_skill", Json({{"name", v}}).dump()).ok);
-        EXPECT_TRUE(tb.invoke("toggle_skill", Json({{"name", v}, {"enabled", false}}).dump()).ok);
-        EXPECT_TRUE(tb.invoke("configure_skill", Json({{"name", v}, {"config", config}}).dump()).ok);
-        expected.insert(expected.end(), {{"skills", "install", v},
-                                         {"skills", "uninstall", v},
-                                         {"skills", "config", v, "false"},
-                                         {"config", "set", "skills." + v + ".config", config.dump()}});
+        EXPECT_TRUE(tb.invoke("install_skill", Json({{"name", name}, {"source", v}}).dump()).ok);
+        EXPECT_TRUE(tb.invoke("uninstall_skill", Json({{"name", name}}).dump()).ok);
+        EXPECT_TRUE(tb.invoke("toggle_skill", Json({{"name", name}, {"enabled", false}}).dump()).ok);
+        EXPECT_TRUE(tb.invoke("configure_skill", Json({{"name", name}, {"config", config}}).dump()).ok);
+        expected.insert(expected.end(), {{"skills", "install", name},
+                                         {"skills", "uninstall", name},
+                                         {"skills", "config", name, "false"},
+                                         {"config", "set", "skills." + name + ".config", config.dump()}});
     }
     EXPECT_EQ(agent.calls(), expected);
     for (const auto& entry : std::filesystem::recursive_directory_iterator(tb.state()))

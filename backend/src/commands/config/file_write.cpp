@@ -18,22 +18,25 @@ bool has_line(std::string_view content, std::string_view line) {
     return false;
 }
 
-// An existing file keeps its mode; files that hold keys are made owner-only whatever they were.
+// An existing file keeps its mode; files that hold keys are made owner-only whatever they were,
+// and a file put in place of whatever was at the path is rw-r--r--.
 std::string mode_line(FileAccess access) {
-    return access == FileAccess::owner_only
-               ? "chmod 600 \"$tmp\""
-               : "{ if [ -e \"$t\" ]; then chmod --reference=\"$t\" \"$tmp\"; else chmod 644 \"$tmp\"; fi; }";
+    if (access == FileAccess::owner_only) return "chmod 600 \"$tmp\"";
+    if (access == FileAccess::new_file) return "chmod 644 \"$tmp\"";
+    return "{ if [ -e \"$t\" ]; then chmod --reference=\"$t\" \"$tmp\"; else chmod 644 \"$tmp\"; fi; }";
 }
 
 // The target ($t) is the link's target when the path is a symbolic link, and must be a regular
-// file when it is there; `mv -T` never moves the temporary file into a directory.
-std::string target_of(std::string_view path) {
+// file when it is there; `mv -T` never moves the temporary file into a directory. A new file's
+// target is the path itself, so that the rename replaces a link there, never the file it names.
+std::string target_of(std::string_view path, FileAccess access) {
+    if (access == FileAccess::new_file) return fmt::format("t={}", bash_word(path));
     return fmt::format("t=$(readlink -m -- {}) && {}", bash_word(path), regular_file_check("t"));
 }
 
 Staging whole_file_staging(std::string_view path, FileAccess access, std::string_view suffix) {
     return {
-        .prelude = fmt::format("{} && tmp=\"${{t%/*}}/.${{t##*/}}.{}\"", target_of(path), suffix),
+        .prelude = fmt::format("{} && tmp=\"${{t%/*}}/.${{t##*/}}.{}\"", target_of(path, access), suffix),
         .file = "\"$tmp\"",
         .finish = mode_line(access) + " && mv -f -T \"$tmp\" \"$t\"",
         .cleanup = "rm -f \"$tmp\"",
@@ -55,7 +58,7 @@ Result<std::string> whole_file_write_line(std::string_view path, std::string_vie
     return fmt::format(
         "{} && tmp=$(mktemp \"${{t%/*}}/.${{t##*/}}.XXXXXX\") && cat > \"$tmp\" << '{}' && {} && "
         "mv -f -T \"$tmp\" \"$t\" || {{ [ -n \"${{tmp:-}}\" ] && rm -f \"$tmp\"; false; }}\n{}\n{}",
-        target_of(path), delimiter, mode_line(access), content, delimiter);
+        target_of(path, access), delimiter, mode_line(access), content, delimiter);
 }
 
 Result<std::vector<std::string>> whole_file_write_lines(const utils::shell::Distro& distro, std::string_view path,

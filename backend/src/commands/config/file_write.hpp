@@ -4,6 +4,7 @@
 // file ends up holding the content followed by one line break, as "cat > FILE << 'EOF'" would
 // write. A symbolic link is written through to its target, which keeps its mode. A target that
 // is there but is no regular file (a directory, a named pipe) is refused and left as it was.
+// FileAccess::new_file alone never follows a link: the rename replaces whatever is at the path.
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,9 @@ namespace orvane_manager::commands::config {
 enum class FileAccess {
     standard,    // an existing file keeps its mode; a new one is rw-r--r--
     owner_only,  // always rw------- (files that hold keys)
+    // Always a new rw-r--r-- file in place of whatever is at the path, a link itself and not
+    // the file it names: for a fixed path in a folder that every process can write to (/tmp).
+    new_file,
 };
 
 // Pure: bash that fails, saying so on standard error, when the file named by the variable

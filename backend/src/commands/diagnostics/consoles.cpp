@@ -21,9 +21,10 @@ std::string console_distro() { return utils::wsl::current_distro().value_or("Ubu
 
 Result<void> open_wsl_terminal(const std::string& distro, const std::string& command) {
     // The command reaches the script as its own line, untouched by any quoting. A failed
-    // write is reported, since the console would otherwise run an earlier script.
+    // write is reported, since the console would otherwise run an earlier script. Any process
+    // of the distribution can put a link at the script's path in /tmp: a new file replaces it.
     const auto script = console_script(command);
-    if (auto written = config::write_whole_file(distro, kConsoleScriptPath, script, config::FileAccess::standard,
+    if (auto written = config::write_whole_file(distro, kConsoleScriptPath, script, config::FileAccess::new_file,
                                                 utils::shell::Secret::no, here_document_marker(script));
         !written)
         return fail(fmt::format("无法打开终端: {}", written.error()));

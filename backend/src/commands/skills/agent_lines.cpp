@@ -17,6 +17,11 @@ std::string agent_line(std::string_view words) {
 
 }  // namespace
 
+Result<void> check_skill_name(std::string_view name) {
+    if (name.starts_with('-')) return fail(fmt::format("无效的技能名称: {}", name));
+    return {};
+}
+
 std::string browse_line(std::uint32_t page, std::uint32_t size, std::string_view source) {
     return agent_line(fmt::format("skills browse --page {} --size {} --source {}", page, size, bash_word(source)));
 }

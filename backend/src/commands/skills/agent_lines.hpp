@@ -5,11 +5,17 @@
 #include <string>
 #include <string_view>
 
+#include "core/result.hpp"
+
 namespace orvane_manager::commands::skills {
 
 // Its error stream dropped and an empty line printed on failure, so the line always succeeds.
 inline constexpr std::string_view kListLine =
     "source ~/.orvane/orvane-agent/.venv/bin/activate && orvane skills list 2>/dev/null || echo ''";
+
+// Pure: the agent reads a word that begins with "-" as an option ("-h" answers its usage), so
+// a skill name from the page or the mirror is refused before it reaches a line.
+Result<void> check_skill_name(std::string_view name);
 
 std::string browse_line(std::uint32_t page, std::uint32_t size, std::string_view source);
 std::string search_line(std::string_view query, std::string_view source, std::uint32_t limit);

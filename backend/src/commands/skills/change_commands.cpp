@@ -10,6 +10,7 @@ namespace orvane_manager::commands::skills {
 
 Result<std::string> install_skill(const std::string& name, const std::string& source) {
     log::info(kTarget, "[技能] 安装技能: {} from {}", name, source);
+    ORVANE_TRY(check_skill_name(name));
     auto output = run_agent(install_line(name));
     if (!output) return fail(output.error());
     log::info(kTarget, "[技能] 安装输出: {}", *output);
@@ -18,6 +19,7 @@ Result<std::string> install_skill(const std::string& name, const std::string& so
 
 Result<std::string> uninstall_skill(const std::string& name) {
     log::info(kTarget, "[技能] 移除技能: {}", name);
+    ORVANE_TRY(check_skill_name(name));
     auto output = run_agent(uninstall_line(name));
     if (!output) return fail(output.error());
     log::info(kTarget, "[技能] 移除输出: {}", *output);
@@ -27,6 +29,7 @@ Result<std::string> uninstall_skill(const std::string& name) {
 Result<std::string> toggle_skill(const std::string& name, bool enabled) {
     const std::string_view word = enabled ? "true" : "false";
     log::info(kTarget, "[技能] 切换技能状态: {} -> {}", name, word);
+    ORVANE_TRY(check_skill_name(name));
     auto output = run_agent(toggle_line(name, enabled));
     if (!output) return fail(output.error());
     log::info(kTarget, "[技能] 切换输出: {}", *output);
@@ -38,6 +41,7 @@ Result<std::string> configure_skill(const std::string& name, const Json& config)
     // the run, whose command line carries them, is marked secret.
     const std::size_t settings = config.is_object() || config.is_array() ? config.size() : config.is_null() ? 0 : 1;
     log::info(kTarget, "[技能] 配置技能: {} ({} 项设置)", name, settings);
+    ORVANE_TRY(check_skill_name(name));
     // Compact, object keys in ascending order (the sorted JSON flavour).
     const auto config_json = config.dump(-1, ' ', false, Json::error_handler_t::replace);
     auto output = run_agent(configure_line(name, config_json), utils::shell::Secret::yes);

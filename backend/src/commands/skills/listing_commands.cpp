@@ -53,6 +53,7 @@ Result<std::string> search_hub_skills(const std::string& query, const std::strin
 
 Result<std::string> inspect_skill(const std::string& name) {
     log::info(kTarget, "[技能] 查看技能详情: {}", name);
+    ORVANE_TRY(check_skill_name(name));
     auto output = run_agent(inspect_line(name));
     if (!output) return fail(output.error());
     log::info(kTarget, "[技能] 详情输出长度: {} 字符", output->size());
