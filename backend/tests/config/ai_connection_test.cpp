@@ -104,6 +104,30 @@ TEST(AiConnection, RefusedKeyUnsupportedModelAndNoKey) {
     EXPECT_EQ(read_file("/tmp/orvane_test_ai.py").substr(0, 11), "\nimport os\n");
 }
 
+// The script's fixed path in /tmp is open to every process of the distribution: a link planted
+// there is replaced, and the file it names is neither written nor made.
+TEST(AiConnection, ALinkAtTheScriptPathIsReplacedNotWrittenThrough) {
+    Endpoint e;
+    e.choose("deepseek", "sk-deep", "deepseek-chat");
+    const std::filesystem::path script = "/tmp/orvane_test_ai.py";
+    const auto bashrc = e.tb.distro_home() / ".bashrc";
+    const auto missing = e.tb.distro_home() / ".profile";
+    write_file(bashrc, "# the user's own\n");
+    for (const auto& target : {bashrc, missing}) {
+        SCOPED_TRACE(target.string());
+        std::filesystem::remove(script);
+        std::filesystem::create_symlink(target, script);
+        const auto r = e.call("test_ai_connection");
+        ASSERT_TRUE(answered(r));
+        EXPECT_EQ(r.value["success"], true) << r.raw;
+        EXPECT_FALSE(std::filesystem::is_symlink(script));
+        EXPECT_TRUE(read_file(bashrc) == "# the user's own\n") << "the linked file was written";
+        EXPECT_FALSE(std::filesystem::exists(missing)) << "the linked file was made";
+    }
+    // A link left behind by a failure here would point later tests into a folder that is gone.
+    if (std::filesystem::is_symlink(script)) std::filesystem::remove(script);
+}
+
 TEST(AiConnection, WithoutTheAgentsEnvironmentTheCommandFails) {
     Testbed tb("fresh");
     const auto r = tb.invoke("test_ai_connection");

@@ -141,7 +141,9 @@ OrderedJson ai_test_result(const Json& output) {
 Result<OrderedJson> test_ai_connection() {
     log::info(kTarget, "[测试 AI] 测试 AI 连接...");
     const auto distro = utils::wsl::current_distro();
-    if (auto written = write_whole_file(distro, kAiTestScriptPath, ai_test_script(), FileAccess::standard,
+    // Any process of the distribution can put a link at the script's path in /tmp: a new file
+    // replaces it, and the file it names stays as it was.
+    if (auto written = write_whole_file(distro, kAiTestScriptPath, ai_test_script(), FileAccess::new_file,
                                         utils::shell::Secret::no, kScriptDelimiter);
         !written)
         return fail(written.error());
