@@ -1,6 +1,7 @@
 import { useCallback, useEffect, useState, useSyncExternalStore } from "react";
 import { call } from "./commands";
 import { isHosted } from "./host";
+import { startPoll } from "./poll";
 import type { ServiceStatus } from "./types";
 
 // One gateway state for the whole window. Each view keeps its own poll, but every answer goes to
@@ -44,11 +45,12 @@ export function useServiceStatus(intervalMs: number) {
   }, []);
 
   useEffect(() => {
-    const poll = () => void refresh().catch(() => {});
-    poll();
-    if (!isHosted()) return;
-    const timer = setInterval(poll, intervalMs);
-    return () => clearInterval(timer);
+    const poll = () => refresh().catch(() => {});
+    if (!isHosted()) {
+      void poll();
+      return;
+    }
+    return startPoll(poll, intervalMs);
   }, [intervalMs, refresh]);
 
   return { status, loaded, refresh };
