@@ -28,9 +28,10 @@ function publish(status: ServiceStatus) {
 }
 
 /**
- * The gateway's state, read at once and then every `intervalMs` inside the host; a failed poll
- * keeps the last state. `refresh` reads it again and rejects when that read fails; `loaded`
- * turns true once this view's first read has ended, however it ended.
+ * The gateway's state, read at once and then every `intervalMs` inside the host (a read still
+ * pending when the next comes due holds that one back); a failed poll keeps the last state.
+ * `refresh` reads it again and rejects when that read fails; `loaded` turns true once this
+ * view's first read has ended, however it ended.
  */
 export function useServiceStatus(intervalMs: number) {
   const status = useSyncExternalStore(subscribe, sharedStatus);

@@ -14,7 +14,8 @@ export interface PendingNoticeHooks {
 
 /**
  * The notices of a slow reply: the 15-second notice, then the running tasks every
- * 5 seconds from 20 seconds on. Returns the cancel; an answer that arrives after it is dropped.
+ * 5 seconds from 20 seconds on (none while the previous ask is pending). Returns the cancel;
+ * an answer that arrives after it is dropped.
  */
 export function startPendingNotices({ show, runningTasks }: PendingNoticeHooks): () => void {
   let cancelled = false;
