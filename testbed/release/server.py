@@ -2,12 +2,15 @@
 
 server.py DIR: serves GET /repos/orvane/orvane-agent/releases/latest with the JSON of
 DIR/latest.json (read anew for each request, so a test can change the release), writes the
-chosen port to DIR/port and answers 404 for anything else.
+chosen port to DIR/port and answers 404 for anything else. While DIR/stall exists it stands for
+a host behind a stalled or filtered connection: it accepts each connection, reads the request,
+appends its path to DIR/stalled.log and never answers.
 """
 
 import http.server
 import os
 import sys
+import threading
 
 RELEASE_PATH = "/repos/orvane/orvane-agent/releases/latest"
 
@@ -15,6 +18,10 @@ RELEASE_PATH = "/repos/orvane/orvane-agent/releases/latest"
 def make_handler(folder):
     class Handler(http.server.BaseHTTPRequestHandler):
         def do_GET(self):
+            if os.path.exists(os.path.join(folder, "stall")):
+                with open(os.path.join(folder, "stalled.log"), "a") as f:
+                    f.write(self.path + "\n")
+                threading.Event().wait()
             if self.path.split("?", 1)[0] == RELEASE_PATH:
                 try:
                     with open(os.path.join(folder, "latest.json"), "rb") as f:

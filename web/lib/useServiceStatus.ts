@@ -1,6 +1,7 @@
 import { useCallback, useEffect, useState, useSyncExternalStore } from "react";
 import { call } from "./commands";
 import { isHosted } from "./host";
+import { startPoll } from "./poll";
 import type { ServiceStatus } from "./types";
 
 // One gateway state for the whole window. Each view keeps its own poll, but every answer goes to
@@ -27,9 +28,10 @@ function publish(status: ServiceStatus) {
 }
 
 /**
- * The gateway's state, read at once and then every `intervalMs` inside the host; a failed poll
- * keeps the last state. `refresh` reads it again and rejects when that read fails; `loaded`
- * turns true once this view's first read has ended, however it ended.
+ * The gateway's state, read at once and then every `intervalMs` inside the host (a read still
+ * pending when the next comes due holds that one back); a failed poll keeps the last state.
+ * `refresh` reads it again and rejects when that read fails; `loaded` turns true once this
+ * view's first read has ended, however it ended.
  */
 export function useServiceStatus(intervalMs: number) {
   const status = useSyncExternalStore(subscribe, sharedStatus);
@@ -44,11 +46,12 @@ export function useServiceStatus(intervalMs: number) {
   }, []);
 
   useEffect(() => {
-    const poll = () => void refresh().catch(() => {});
-    poll();
-    if (!isHosted()) return;
-    const timer = setInterval(poll, intervalMs);
-    return () => clearInterval(timer);
+    const poll = () => refresh().catch(() => {});
+    if (!isHosted()) {
+      void poll();
+      return;
+    }
+    return startPoll(poll, intervalMs);
   }, [intervalMs, refresh]);
 
   return { status, loaded, refresh };

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "installer/fixtures.hpp"
+#include "utils/quote.hpp"
+
+extern const char* orvane_test_invoke_tool;
 
 using orvane_manager::Json;
+using orvane_manager::utils::quote::bash_word;
 using orvane_test::Testbed;
 using namespace installer_test;
 
@@ -78,6 +82,30 @@ TEST(CheckOrvaneUpdate, OffersOnlyAnotherVersion) {
                                  {"error", nullptr}}))
             << c.tag;
     }
+}
+
+// A release host that takes the connection and never answers (a stalled or filtered connection):
+// the fetch ends at its own bound and the check answers as for any failed fetch. The host and
+// the call share a network namespace of their own; the wait is bounded well past the fetch's.
+TEST(CheckOrvaneUpdate, StalledReleaseHostEndsAsAFailedFetch) {
+    Testbed tb("installed");
+    put_agent_on_path(tb);
+    const auto tool = bash_word((orvane_test::bin_dir() / orvane_test_invoke_tool).string());
+    const auto script =
+        "ip link set lo up; \"$ORVANE_TESTBED_ROOT/release/start\" --stall || exit; "
+        ". \"$ORVANE_TESTBED_ROOT/settings.sh\"; timeout 90 " +
+        tool + " check_orvane_update 2>/dev/null";
+    int code = 0;
+    const auto out = tb.bash("unshare -n bash -c " + bash_word(script), &code);
+    ASSERT_EQ(code, 0) << "no answer: " << out;
+    EXPECT_EQ(Json::parse(out), Json({{"ok",
+                                       {{"update_available", false},
+                                        {"current_version", "Orvane Agent v0.4.2"},
+                                        {"latest_version", nullptr},
+                                        {"error", nullptr}}}}));
+    EXPECT_EQ(orvane_test::read_file(tb.state() / "release/stalled.log"),
+              "/repos/orvane/orvane-agent/releases/latest\n")
+        << "the request never reached the stalled host";
 }
 
 TEST(UpdateOrvane, PullsAndReinstalls) {

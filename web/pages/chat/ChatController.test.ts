@@ -233,6 +233,19 @@ describe("ChatController notices of a slow reply", () => {
   });
 });
 
+describe("ChatController polls that never answer", () => {
+  it("start no task or work-process call while the previous one has not answered", async () => {
+    const never = () => new Promise(() => {});
+    const host = installHost({ get_orvane_work_process: never, get_running_tasks: never });
+    const controller = await showPage(true);
+    void controller.sendMessage("work");
+    await until(() => gateway.exchanges.length === 1);
+    await advance(60_000);
+    expect(host.callsOf("get_orvane_work_process")).toHaveLength(1);
+    expect(host.callsOf("get_running_tasks")).toHaveLength(1);
+  });
+});
+
 describe("ChatController work process", () => {
   it("polls every 2 seconds while on and pending, adds new lines once and keeps the last 20", async () => {
     const batches = [["a", "b", "a"], ["b", "c"], Array.from({ length: 25 }, (_, i) => `line ${i}`)];

@@ -5,6 +5,7 @@ import { LOOPBACK_HOST } from "../../lib/gateway/constants";
 import type { Attachment } from "../../lib/gateway/types";
 import { isHosted } from "../../lib/host";
 import { call } from "../../lib/commands";
+import { startPoll } from "../../lib/poll";
 import { mergeWorkProcess, userMessageContent } from "./notices";
 import { startPendingNotices } from "./pendingNotices";
 
@@ -271,19 +272,17 @@ export class ChatController {
 
   private startWorkProcessPoll(): () => void {
     let stopped = false;
-    const ask = () => {
+    const ask = () =>
       hostCommand("get_orvane_work_process")?.then(
         (lines) => {
           if (!stopped) this.update({ workProcess: mergeWorkProcess(this.state.workProcess, lines) });
         },
         (error) => console.error("[Chat] Failed to get work process:", error),
       );
-    };
-    ask();
-    const timer = setInterval(ask, WORK_PROCESS_POLL_MS);
+    const stopPoll = startPoll(ask, WORK_PROCESS_POLL_MS);
     return () => {
       stopped = true;
-      clearInterval(timer);
+      stopPoll();
     };
   }
 }

@@ -1,3 +1,4 @@
+import { startPoll } from "../../lib/poll";
 import { SLOW_REPLY_NOTICE, runningTasksNotice } from "./notices";
 
 export const SLOW_NOTICE_MS = 15_000;
@@ -13,31 +14,30 @@ export interface PendingNoticeHooks {
 
 /**
  * The notices of a slow reply: the 15-second notice, then the running tasks every
- * 5 seconds from 20 seconds on. Returns the cancel; an answer that arrives after it is dropped.
+ * 5 seconds from 20 seconds on (none while the previous ask is pending). Returns the cancel;
+ * an answer that arrives after it is dropped.
  */
 export function startPendingNotices({ show, runningTasks }: PendingNoticeHooks): () => void {
   let cancelled = false;
-  let poll: ReturnType<typeof setInterval> | undefined;
+  let stopPoll: (() => void) | undefined;
 
-  const askTasks = () => {
+  const askTasks = () =>
     runningTasks()?.then(
       (tasks) => {
         if (!cancelled) show(runningTasksNotice(tasks));
       },
       (error) => console.error("[Chat] Failed to get running tasks:", error),
     );
-  };
 
   const notice = setTimeout(() => show(SLOW_REPLY_NOTICE), SLOW_NOTICE_MS);
   const firstPoll = setTimeout(() => {
-    askTasks();
-    poll = setInterval(askTasks, TASK_POLL_MS);
+    stopPoll = startPoll(askTasks, TASK_POLL_MS);
   }, FIRST_TASK_POLL_MS);
 
   return () => {
     cancelled = true;
     clearTimeout(notice);
     clearTimeout(firstPoll);
-    clearInterval(poll);
+    stopPoll?.();
   };
 }

@@ -263,6 +263,13 @@ describe("DashboardPage live log", () => {
     expect(counts()).toEqual([4, 3, 2]);
   });
 
+  it("starts no status or log poll while the previous one has not answered", async () => {
+    const never = () => new Promise(() => {});
+    const { callsOf } = await showDashboard({ answers: { get_service_status: never, get_logs: never } });
+    await settle(5 * 30_000);
+    expect([callsOf("get_service_status").length, callsOf("get_logs").length]).toEqual([1, 1]);
+  });
+
   it("keeps the last lines when a refresh fails", async () => {
     let n = 0;
     await showDashboard({

@@ -2,6 +2,7 @@ import { useCallback, useEffect, useRef, useState } from "react";
 import { Activity, Play, RefreshCw, Wrench } from "lucide-react";
 import { isHosted } from "../../lib/host";
 import { call } from "../../lib/commands";
+import { startPoll } from "../../lib/poll";
 import { SERVICE_ACTION_COMMANDS, SERVICE_POLL_MS, type ServiceAction } from "../../lib/service";
 import type { EnvironmentStatus, UpdateInfo } from "../../lib/types";
 import { useServiceStatus } from "../../lib/useServiceStatus";
@@ -63,11 +64,14 @@ export function DashboardPage({ envStatus, onSetupComplete }: DashboardPageProps
   }, [installed]);
 
   useEffect(() => {
-    void refreshLogs();
+    if (!isHosted() || !autoRefresh) {
+      void refreshLogs();
+      void checkUpdate();
+      return;
+    }
+    const stopLogPoll = startPoll(refreshLogs, LOG_POLL_MS);
     void checkUpdate();
-    if (!isHosted() || !autoRefresh) return;
-    const timer = setInterval(() => void refreshLogs(), LOG_POLL_MS);
-    return () => clearInterval(timer);
+    return stopLogPoll;
   }, [autoRefresh, refreshLogs, checkUpdate]);
 
   // The agent's install state changed under the page: the status is read again with the rest.

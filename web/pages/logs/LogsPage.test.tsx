@@ -95,6 +95,12 @@ describe("LogsPage refresh", () => {
     expect(callsOf("get_logs")).toHaveLength(6);
   });
 
+  it("starts no load while the previous one has not answered", async () => {
+    const { callsOf } = await showLogs({ get_logs: () => new Promise(() => {}) });
+    await settle(10 * 2000);
+    expect(callsOf("get_logs")).toHaveLength(1);
+  });
+
   it("stops loading when the page is left", async () => {
     const { callsOf, unmount } = await showLogs({ get_logs: ["a"] });
     unmount();

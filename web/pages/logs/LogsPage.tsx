@@ -3,6 +3,7 @@ import { RefreshCw, Terminal, Trash2 } from "lucide-react";
 import { Spinner } from "../../components/Spinner";
 import { isHosted } from "../../lib/host";
 import { call } from "../../lib/commands";
+import { startPoll } from "../../lib/poll";
 import { LogLines } from "./LogLines";
 
 const LOG_LINES = 200;
@@ -29,10 +30,11 @@ export function LogsPage() {
   }, []);
 
   useEffect(() => {
-    void load();
-    if (!isHosted() || !autoRefresh) return;
-    const timer = setInterval(() => void load(), LOG_POLL_MS);
-    return () => clearInterval(timer);
+    if (!isHosted() || !autoRefresh) {
+      void load();
+      return;
+    }
+    return startPoll(load, LOG_POLL_MS);
   }, [autoRefresh, load]);
 
   const clean = async () => {

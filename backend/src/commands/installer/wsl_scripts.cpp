@@ -121,8 +121,11 @@ echo "Orvane Agent 已卸载"
 )";
 }
 
+// A host that takes the connection and never answers would hold a worker of the pool for good:
+// curl's own bounds end the fetch, which then answers nothing, as any failed fetch does.
 std::string release_tag_line(std::string_view release_api_url) {
-    return fmt::format("curl -s {} | grep tag_name | cut -d'\"' -f4", bash_word(release_api_url));
+    return fmt::format("curl -s --connect-timeout 10 --max-time 30 {} | grep tag_name | cut -d'\"' -f4",
+                       bash_word(release_api_url));
 }
 
 }  // namespace orvane_manager::commands::installer
