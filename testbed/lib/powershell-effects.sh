@@ -1,10 +1,10 @@
-# Effects of the installer scripts on the testbed. Sourced by testbed/bin/powershell, which calls
-# powershell_effects SCRIPT first. A script that enables WSL or installs a distribution is run
-# here line by line, as far as those scripts go (Write-Host, assignments of a native command's
-# output, if blocks over such values and $LASTEXITCODE, native commands, lines written to standard
-# error, exit); its output is printed and its exit code kept in ps_exit. A line of another kind
-# ends the stand-in with "not modelled" rather than being guessed at. Any other script is left to
-# the stand-in.
+# Effects of the installer scripts on the testbed. Sourced by testbed/bin/powershell, which asks
+# powershell_effects_of SCRIPT first. A script that enables WSL or installs a distribution is run
+# by ps_run line by line, as far as those scripts go (Write-Host, assignments of a native
+# command's output, if blocks over such values and $LASTEXITCODE, native commands, lines written
+# to standard error, exit); its output is printed and its exit code kept in ps_exit. A line of
+# another kind ends the stand-in with "not modelled" rather than being guessed at. Any other
+# script is left to the stand-in.
 #
 # As in Windows PowerShell 5.1, a native program's exit code only sets $LASTEXITCODE: the script
 # goes on, whatever $ErrorActionPreference says. Exit codes are Windows' (740, 3010), wider than
