@@ -113,13 +113,15 @@ ps_assign() {
   ps_first[$name]="${lines[0]:-}"
   # "$name" joins the elements with a blank; -join "`n" and the pipeline keep them apart.
   ps_text[$name]="${lines[*]}"
-  ps_lines[$name]="$(printf '%s\n' "${lines[@]}")"
+  # Each element a line, empty ones at the end too (no elements print as one empty line).
+  ps_lines[$name]="$(printf '%s\n' "${lines[@]}"; echo .)"
+  ps_lines[$name]="${ps_lines[$name]%.}"
 }
 
 # $name | Write-Host, or the lines to standard error: one line per element.
 ps_print_lines() {
   local line
-  while IFS= read -r line; do ps_print "$line"; done <<<"${ps_lines[$1]:-}"
+  while IFS= read -r line; do ps_print "$line"; done < <(printf '%s' "${ps_lines[$1]:-}")
 }
 
 # One term of a condition joined by -and.
