@@ -31,7 +31,8 @@ const tile = (label) => page.getByTestId(`tile-${label}`);
 test("from no WSL the wizard leads to a ready environment, and the dashboard runs the gateway", { timeout: 15 * 60_000 }, async (t) => {
   // The port is the agent's own: another run's gateway must be gone first.
   await eventually(async () => !(await portAnswers(GATEWAY_PORT)), 60_000, `port ${GATEWAY_PORT} to be free`);
-  bridge = await tests.startBridge("no-wsl");
+  // Started "as administrator", as dism's steps need.
+  bridge = await tests.startBridge("no-wsl", { prepare: "export ORVANE_TESTBED_ELEVATED=1" });
   page = await tests.openPage(bridge);
 
   // The steps build on each other: after the first failure the rest are skipped, and the page as

@@ -18,8 +18,15 @@ wsl_enable() {
 }
 
 # wsl --install [-d NAME] [--no-launch] [other switches]: installs WSL when needed and the
-# distribution (Ubuntu by default). Without --no-launch the first start happens at once.
+# distribution (Ubuntu by default). Without --no-launch the first start happens at once. It speaks
+# as wsl.exe on a Chinese Windows. The install downloads the list of distributions and the
+# distribution from the internet: with ORVANE_TESTBED_WSL_INSTALL=offline that host is out of
+# reach, and it fails having installed nothing.
 wsl_install() {
+  if [ "${ORVANE_TESTBED_WSL_INSTALL:-}" = offline ]; then
+    utf16le "无法从服务器提取分发列表。无法与服务器建立连接"$'\r\n'"错误代码: Wsl/InstallDistro/WININET_E_CANNOT_CONNECT"$'\r\n'
+    return 1
+  fi
   local name="Ubuntu" no_launch=""
   while [ "$#" -gt 0 ]; do
     case "$1" in
@@ -37,13 +44,13 @@ wsl_install() {
     utf16le "$name is already installed."$'\r\n'
     return 0
   fi
-  utf16le "Installing: $name"$'\r\n'
+  utf16le "正在安装: $name"$'\r\n'
   if [ -n "$no_launch" ]; then
     echo "$name" >> "$(wsl_pending_file)"
   else
     add_distro "$name"
   fi
-  utf16le "$name has been installed."$'\r\n'
+  utf16le "已安装 $name。"$'\r\n'
 }
 
 # A bare "wsl": the first start of a distribution waiting for it (which registers it, its user
@@ -68,7 +75,7 @@ wsl_set_default_version() {
   case "${1:-}" in
     1|2) mkdir -p "$ORVANE_TESTBED/windows"
          echo "$1" > "$ORVANE_TESTBED/windows/wsl-default-version"
-         utf16le "The operation completed successfully."$'\r\n' ;;
+         utf16le "操作成功完成。"$'\r\n' ;;
     *) utf16le "Invalid command line argument: ${1:-}"$'\r\n'; return 1 ;;
   esac
 }

@@ -112,7 +112,12 @@ describe("SetupWizard installations", () => {
   });
 
   it.each([
-    ["a failed result shows its message", () => failed("WSL 安装失败", "exit 1"), "WSL 安装失败"],
+    [
+      "a failed result shows its message and, on the next line, its error",
+      () => failed("WSL 安装失败", "\nError: 740\n\nElevated permissions are required to run DISM.\n"),
+      "WSL 安装失败\nError: 740\n\nElevated permissions are required to run DISM.",
+    ],
+    ["a failed result without an error text shows its message", () => failed("WSL 安装失败"), "WSL 安装失败"],
     [
       "a rejection shows it after the fixed prefix",
       () => {
@@ -124,9 +129,22 @@ describe("SetupWizard installations", () => {
     const { calls } = await showWizard({ check_environment: ENV.noWsl, install_wsl: answer });
     fireEvent.click(button("安装"));
     await settle();
-    expect(screen.getByRole("status")).toHaveTextContent(shown);
+    expect(screen.getByRole("status").textContent).toBe(shown);
     expect(calls()).toEqual(["check_environment", "install_wsl"]);
     expect(button("安装")).toBeEnabled();
+  });
+
+  it("a failed Ubuntu install shows its message and its error, and re-checks nothing", async () => {
+    const error = "错误代码: Wsl/InstallDistro/WININET_E_CANNOT_CONNECT";
+    const { callsOf } = await showWizard({
+      check_environment: ENV.noDistro,
+      install_ubuntu_distro: failed("安装 Ubuntu 发行版失败", error),
+    });
+    fireEvent.click(button("安装 Ubuntu"));
+    await settle(5_000);
+    expect(screen.getByRole("status").textContent).toBe(`安装 Ubuntu 发行版失败\n${error}`);
+    expect(callsOf("check_environment")).toHaveLength(1);
+    expect(button("安装 Ubuntu")).toBeEnabled();
   });
 
   it("shows the Ubuntu install's message for 5 s, then re-checks and clears it", async () => {

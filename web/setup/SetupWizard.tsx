@@ -8,6 +8,7 @@ import { setupLogger } from "../lib/logger";
 import type { EnvironmentStatus } from "../lib/types";
 import { CompleteView } from "./CompleteView";
 import {
+  failureText,
   HAND_OVER_MS,
   ORVANE_INSTALLING_MESSAGE,
   UBUNTU_RECHECK_MS,
@@ -76,13 +77,17 @@ export function SetupWizard({ onComplete }: { onComplete: () => void }) {
       setMessage(null);
       const result = await call("install_wsl");
       if (result.success) await check();
-      else setMessage(result.message);
+      else setMessage(failureText(result));
     },
     ubuntu: async () => {
       setMessage(null);
       const result = await call("install_ubuntu_distro");
+      if (!result.success) {
+        setMessage(failureText(result));
+        return;
+      }
       setMessage(result.message);
-      if (result.success) later(() => void check(), UBUNTU_RECHECK_MS);
+      later(() => void check(), UBUNTU_RECHECK_MS);
     },
     orvane: async () => {
       setMessage(ORVANE_INSTALLING_MESSAGE);

@@ -29,6 +29,7 @@ const char* const kInstalled = "Orvane Agent 安装成功！请在 WSL 中运行
 
 TEST(InstallSequence, FromNoWslToReady) {
     Testbed tb("no-wsl");
+    tb.env["ORVANE_TESTBED_ELEVATED"] = "1";
     auto r = tb.invoke("install_wsl");
     ASSERT_TRUE(r.ok && r.value["success"] == true) << r.raw;
     r = tb.invoke("install_ubuntu_distro");

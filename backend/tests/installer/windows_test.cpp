@@ -11,8 +11,21 @@ using orvane_test::Testbed;
 using namespace installer_test;
 namespace fs = std::filesystem;
 
+namespace {
+
+// wsl.exe's UTF-16LE passed on undecoded shows as NULs (or U+0001 where a NUL cannot be kept)
+// and as replacement characters.
+void expect_readable(const std::string& text) {
+    EXPECT_EQ(text.find('\0'), std::string::npos) << text;
+    EXPECT_EQ(text.find('\x01'), std::string::npos) << text;
+    EXPECT_EQ(text.find("\xEF\xBF\xBD"), std::string::npos) << text;
+}
+
+}  // namespace
+
 TEST(InstallWsl, EnablesTheFeaturesAndTheDefaultVersion) {
     Testbed tb("no-wsl");
+    tb.env["ORVANE_TESTBED_ELEVATED"] = "1";
     const auto r = tb.invoke("install_wsl");
     ASSERT_TRUE(answered(r));
     EXPECT_EQ(r.value["success"], true);
@@ -20,17 +33,36 @@ TEST(InstallWsl, EnablesTheFeaturesAndTheDefaultVersion) {
     const std::string message = r.value["message"];
     ASSERT_TRUE(message.starts_with("WSL 安装完成，请重启电脑。检查 WSL...\n启用 WSL 功能...\n")) << message;
     std::size_t at = 0;
+    // dism's success with a restart pending (3010) goes on; wsl.exe's words arrive readable.
     for (const char* line :
-         {"启用虚拟机平台...", "设置 WSL 2 为默认版本...", "WSL 安装完成，请重启电脑后安装 Ubuntu 发行版"}) {
+         {"Restart Windows to complete this operation.\n", "启用虚拟机平台...\n",
+          "Restart Windows to complete this operation.\n", "设置 WSL 2 为默认版本...\n操作成功完成。\n",
+          "WSL 安装完成，请重启电脑后安装 Ubuntu 发行版\n"}) {
         at = message.find(line, at);
         EXPECT_NE(at, std::string::npos) << line << " in order in: " << message;
     }
+    expect_readable(message);
     EXPECT_EQ(message.find("WSL 已安装"), std::string::npos);
     EXPECT_TRUE(fs::exists(tb.state() / "bin/wsl"));
     EXPECT_EQ(read_file(tb.state() / "windows/features.txt"),
               "Microsoft-Windows-Subsystem-Linux\nVirtualMachinePlatform\n");
     EXPECT_EQ(read_file(tb.state() / "windows/wsl-default-version"), "2\n");
     EXPECT_TRUE(logged(tb, "[安装] 安装 WSL"));
+}
+
+TEST(InstallWsl, WithoutElevationFailsWithDismsWords) {
+    Testbed tb("no-wsl");
+    const auto r = tb.invoke("install_wsl");
+    ASSERT_TRUE(answered(r));
+    EXPECT_EQ(r.value["success"], false);
+    EXPECT_EQ(r.value["message"], "WSL 安装失败");
+    ASSERT_TRUE(r.value["error"].is_string()) << r.value;
+    const std::string error = r.value["error"];
+    EXPECT_NE(error.find("Error: 740\n"), std::string::npos) << error;
+    EXPECT_NE(error.find("Elevated permissions are required to run DISM.\n"), std::string::npos) << error;
+    // The script ends at the first dism step, with dism's own code.
+    EXPECT_EQ(read_file(tb.state() / "powershell/000.exit"), "740\n");
+    EXPECT_FALSE(fs::exists(tb.state() / "windows/wsl-default-version"));
 }
 
 TEST(InstallWsl, ReadyWslChangesNothing) {
@@ -48,13 +80,11 @@ TEST(InstallUbuntuDistro, InstallsADistributionThatWaitsForItsFirstStart) {
     auto r = tb.invoke("install_ubuntu_distro");
     ASSERT_TRUE(answered(r));
     EXPECT_EQ(r.value["success"], true);
-    const std::string message = r.value["message"];
-    EXPECT_TRUE(message.starts_with(
-        "Ubuntu 发行版安装完成。请运行 'wsl' 命令完成初始设置。\n检查现有 WSL 发行版...\n安装 Ubuntu 发行版...\n"))
-        << message;
-    EXPECT_TRUE(
-        message.ends_with("Ubuntu 发行版安装完成\n请运行 'wsl' 命令启动 Ubuntu 并完成初始设置（创建用户名和密码）\n"))
-        << message;
+    // wsl.exe's progress exactly as it wrote it, in UTF-16LE.
+    EXPECT_EQ(r.value["message"],
+              "Ubuntu 发行版安装完成。请运行 'wsl' 命令完成初始设置。\n检查现有 WSL 发行版...\n安装 Ubuntu 发行版...\n"
+              "正在安装: Ubuntu\n已安装 Ubuntu。\n"
+              "Ubuntu 发行版安装完成\n请运行 'wsl' 命令启动 Ubuntu 并完成初始设置（创建用户名和密码）\n");
     EXPECT_TRUE(logged(tb, "[安装] 安装 Ubuntu 发行版"));
 
     // Not listed before its first start.
@@ -69,6 +99,19 @@ TEST(InstallUbuntuDistro, InstallsADistributionThatWaitsForItsFirstStart) {
     EXPECT_EQ(r.value["wsl_distro"], "Ubuntu");
     EXPECT_EQ(r.value["python_installed"], true);
     EXPECT_TRUE(fs::is_directory(tb.distro_home()));
+}
+
+TEST(InstallUbuntuDistro, AnInstallThatCannotDownloadFailsWithWslsWords) {
+    Testbed tb("no-distro");
+    tb.env["ORVANE_TESTBED_WSL_INSTALL"] = "offline";
+    const auto r = tb.invoke("install_ubuntu_distro");
+    ASSERT_TRUE(answered(r));
+    EXPECT_EQ(r.value, orvane_manager::Json({{"success", false},
+                                             {"message", "安装 Ubuntu 发行版失败"},
+                                             {"error",
+                                              "无法从服务器提取分发列表。无法与服务器建立连接\n"
+                                              "错误代码: Wsl/InstallDistro/WININET_E_CANNOT_CONNECT\n"}}));
+    EXPECT_FALSE(fs::exists(tb.state() / "distros/.pending-first-start.txt"));
 }
 
 TEST(InstallUbuntuDistro, ExistingDistributionInstallsNothing) {
