@@ -13,7 +13,7 @@ using std::chrono::milliseconds;
 
 struct LimitCase {
     const char* name;
-    std::vector<long> at_ms;     // failures, in order
+    std::vector<long> at_ms;    // failures, in order
     std::vector<bool> allowed;  // the answer for each
 };
 
@@ -23,7 +23,8 @@ TEST(RecoveryLimit, AllowsThreeRecoveriesWithinAMinuteAndNotTheFourth) {
         {"the fourth just inside the minute", {0, 1000, 2000, 59'999}, {true, true, true, false}},
         {"the first a minute old when the fourth comes", {0, 1000, 2000, 60'000}, {true, true, true, true}},
         {"spread out", {0, 40'000, 80'000, 120'000, 160'000}, {true, true, true, true, true}},
-        {"three again once the first two are old", {0, 30'000, 50'000, 95'000, 96'000, 97'000},
+        {"three again once the first two are old",
+         {0, 30'000, 50'000, 95'000, 96'000, 97'000},
          {true, true, true, true, true, false}},
     };
     for (const auto& c : cases) {

@@ -475,7 +475,9 @@ TEST_P(WindowsWindowRepeatedFailure, TellsTheUserAtTheFourthFailureWithinAMinute
     EXPECT_EQ(run.events("document-created").size(), 4u) << run.transcript_text;
     EXPECT_NE(run.dialog_text.find("WebView2"), std::string::npos) << run.dialog_text;
     EXPECT_EQ(run.exit_code, 101u) << run.log_added;
-    EXPECT_NE(run.log_added.find("PANIC: "), std::string::npos) << run.log_added;
+    const auto panic = run.log_added.find("PANIC: ");
+    ASSERT_NE(panic, std::string::npos) << run.log_added;
+    EXPECT_NE(run.log_added.find("ProcessFailed", panic), std::string::npos) << run.log_added;
     EXPECT_TRUE(run.events("not-implemented").empty()) << run.transcript_text;
 }
 
@@ -514,7 +516,9 @@ TEST(WindowsWindow, HidesTheWebViewWhileMinimisedAndKeepsItsBounds) {
     for (std::size_t i = run.index_of("waited-document"); i < run.transcript.size(); ++i) {
         const Json& r = run.transcript[i];
         if (r.value("event", "") == "visible") visible_since_load.push_back(r["value"]);
-        if (r.value("event", "") == "bounds") EXPECT_GT(r["right"].get<long>() - r["left"].get<long>(), 0) << r.dump();
+        if (r.value("event", "") == "bounds") {
+            EXPECT_GT(r["right"].get<long>() - r["left"].get<long>(), 0) << r.dump();
+        }
     }
     EXPECT_EQ(visible_since_load, (std::vector<bool>{false, true})) << run.transcript_text;
     const auto windows = run.events("window");

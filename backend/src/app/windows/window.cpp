@@ -206,7 +206,7 @@ bool past_recovery_limit(Session& session) {
     if (session.recoveries.allows(RecoveryLimit::Clock::now())) return false;
     Session* s = &session;
     windows::post_to_main([s] {
-        if (s->window) fail_start(*s, "ProcessFailed (一分钟内第 4 次)", E_FAIL);
+        if (s->window && !s->failure) fail_start(*s, "ProcessFailed (一分钟内第 4 次)", E_FAIL);
     });
     return true;
 }
@@ -218,10 +218,12 @@ HRESULT process_failed(Session& session, ICoreWebView2ProcessFailedEventArgs* ar
     COREWEBVIEW2_PROCESS_FAILED_KIND kind{};
     if (FAILED(args->get_ProcessFailedKind(&kind))) return S_OK;
     switch (kind) {
-        case COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED:
-            log::warn(kTarget, "[窗口] 页面进程已退出, 重新加载页面");
-            if (!past_recovery_limit(session)) reload_page(session);
+        case COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED: {
+            const bool recover = !past_recovery_limit(session);
+            log::warn(kTarget, "[窗口] 页面进程已退出{}", recover ? ", 重新加载页面" : "");
+            if (recover) reload_page(session);
             return S_OK;
+        }
         case COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_UNRESPONSIVE: {
             // A reload throws away what the page holds (a wizard's progress, a half-typed message).
             const unsigned reports = ++session.unresponsive_reports;
@@ -232,10 +234,12 @@ HRESULT process_failed(Session& session, ICoreWebView2ProcessFailedEventArgs* ar
             reload_page(session);
             return S_OK;
         }
-        case COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED:
-            log::warn(kTarget, "[窗口] WebView2 浏览器进程已退出, 重新创建 WebView");
-            if (!past_recovery_limit(session)) remake_web_view(session);
+        case COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED: {
+            const bool recover = !past_recovery_limit(session);
+            log::warn(kTarget, "[窗口] WebView2 浏览器进程已退出{}", recover ? ", 重新创建 WebView" : "");
+            if (recover) remake_web_view(session);
             return S_OK;
+        }
         default:
             // The runtime brings these back itself.
             log::warn(kTarget, "[窗口] WebView2 进程已退出 (类型 {})", static_cast<int>(kind));
