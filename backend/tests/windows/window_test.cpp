@@ -347,6 +347,8 @@ TEST_P(WindowsWindowFailure, TellsTheUserTheRuntimeIsMissingAndStopsWithAPanicRe
     EXPECT_NE(record.find(code), std::string::npos) << record;
     EXPECT_NE(record.find(c.step), std::string::npos) << record;
     EXPECT_EQ(run.index_of("navigate"), std::string::npos) << run.transcript_text;
+    // None of these is mended by a second try (a controller's ERROR_INVALID_STATE among them).
+    EXPECT_LE(run.events("environment").size(), 1u) << run.transcript_text;
     EXPECT_TRUE(run.events("not-implemented").empty()) << run.transcript_text;
 }
 
@@ -365,8 +367,8 @@ INSTANTIATE_TEST_SUITE_P(Runtime, WindowsWindowFailure,
                                                        "CreateCoreWebView2EnvironmentWithOptions"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A render process that ended or hangs: the page is loaded again, with its host script; other
-// processes the runtime brings back itself.
+// A render process that ended: the page is loaded again, with its host script; other processes
+// the runtime brings back itself.
 struct RenderFailureCase {
     const char* kind;
     bool reloads;
@@ -395,7 +397,6 @@ TEST_P(WindowsWindowRenderFailure, ReloadsThePageWhenItsProcessIsGone) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, WindowsWindowRenderFailure,
                          ::testing::Values(RenderFailureCase{"render-exited", true, "页面进程已退出"},
-                                           RenderFailureCase{"render-unresponsive", true, "页面无响应"},
                                            RenderFailureCase{"gpu-exited", false, "WebView2 进程已退出"}),
                          [](const auto& info) {
                              std::string name;
@@ -403,6 +404,130 @@ INSTANTIATE_TEST_SUITE_P(Kinds, WindowsWindowRenderFailure,
                                  if (*k != '-') name += *k;
                              return name;
                          });
+
+// The runtime reports a busy page again every few seconds while it stays busy: one report (a
+// busy machine) keeps the page and what it holds; the third in a row, with no new document in
+// between, reloads it once.
+struct UnresponsiveCase {
+    const char* name;
+    std::string script;
+    std::size_t reports, reloads;
+    const char* last_logged;  // the record of the last report
+};
+
+void PrintTo(const UnresponsiveCase& c, std::ostream* out) { *out << c.name; }
+
+class WindowsWindowUnresponsive : public ::testing::TestWithParam<UnresponsiveCase> {};
+
+TEST_P(WindowsWindowUnresponsive, ReloadsOnlyAPageThatStaysUnresponsive) {
+    const auto& c = GetParam();
+    const auto run = run_script("wait-document\n" + c.script + "sleep 300\nclose\n");
+    expect_clean_run(run);
+    std::vector<std::size_t> reports;
+    for (std::size_t i = 0; i < run.transcript.size(); ++i)
+        if (run.transcript[i].value("event", "") == "process-failed") reports.push_back(i);
+    EXPECT_EQ(reports.size(), c.reports) << run.transcript_text;
+    EXPECT_NE(run.log_added.find(std::string("[窗口] ") + c.last_logged), std::string::npos) << run.log_added;
+    ASSERT_EQ(run.events("reload").size(), c.reloads) << run.transcript_text;
+    if (c.reloads == 0) return;
+    ASSERT_GE(reports.size(), 3u);
+    EXPECT_LT(reports[2], run.index_of("reload"));
+    expect_start_page_with_host_script(run, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reports, WindowsWindowUnresponsive,
+    ::testing::Values(UnresponsiveCase{"OneReport", "unresponsive 1\n", 1, 0, "页面无响应 (连续第 1 次)"},
+                      UnresponsiveCase{"TwoThenANewDocumentThenTwo",
+                                       "unresponsive 2\nnavigate " + kStartPage + "\nunresponsive 2\n", 4, 0,
+                                       "页面无响应 (连续第 2 次)"},
+                      // The reload's new document ends the hang: no fourth report, no second reload.
+                      UnresponsiveCase{"StaysUnresponsive", "unresponsive 5\nwait-document 2\n", 3, 1,
+                                       "页面无响应 (连续第 3 次), 重新加载页面"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A page or runtime that fails at every load: three recoveries within the minute, then the
+// fourth failure, of either kind, is told to the user as a runtime that cannot start.
+struct RepeatedFailureCase {
+    const char* name;
+    std::vector<std::string> kinds;  // four failures, each once the page is back
+};
+
+void PrintTo(const RepeatedFailureCase& c, std::ostream* out) { *out << c.name; }
+
+class WindowsWindowRepeatedFailure : public ::testing::TestWithParam<RepeatedFailureCase> {};
+
+TEST_P(WindowsWindowRepeatedFailure, TellsTheUserAtTheFourthFailureWithinAMinute) {
+    const auto& c = GetParam();
+    WindowOptions options;
+    options.expect_dialog = true;
+    for (std::size_t i = 0; i < c.kinds.size(); ++i)
+        options.script += "wait-document " + std::to_string(i + 1) + "\nprocess-failed " + c.kinds[i] + "\n";
+    const auto run = run_window(options);
+    ASSERT_TRUE(run.started);
+    EXPECT_FALSE(run.timed_out) << run.transcript_text;
+    const auto recovered = [&](const std::string& kind) {
+        return static_cast<std::size_t>(std::ranges::count(c.kinds.begin(), c.kinds.end() - 1, kind));
+    };
+    EXPECT_EQ(run.events("process-failed").size(), 4u) << run.transcript_text;
+    EXPECT_EQ(run.events("reload").size(), recovered("render-exited")) << run.transcript_text;
+    EXPECT_EQ(run.events("environment").size(), 1 + recovered("browser-exited")) << run.transcript_text;
+    EXPECT_EQ(run.events("document-created").size(), 4u) << run.transcript_text;
+    EXPECT_NE(run.dialog_text.find("WebView2"), std::string::npos) << run.dialog_text;
+    EXPECT_EQ(run.exit_code, 101u) << run.log_added;
+    const auto panic = run.log_added.find("PANIC: ");
+    ASSERT_NE(panic, std::string::npos) << run.log_added;
+    EXPECT_NE(run.log_added.find("ProcessFailed", panic), std::string::npos) << run.log_added;
+    EXPECT_TRUE(run.events("not-implemented").empty()) << run.transcript_text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, WindowsWindowRepeatedFailure,
+    ::testing::Values(
+        RepeatedFailureCase{"RenderProcess", {"render-exited", "render-exited", "render-exited", "render-exited"}},
+        RepeatedFailureCase{"EitherKind", {"render-exited", "browser-exited", "render-exited", "browser-exited"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A controller that fails is made again once, from a new environment, as the runtime advises
+// for every failure but ERROR_INVALID_STATE (the ControllerFails case above).
+TEST(WindowsWindow, MakesTheControllerAgainFromANewEnvironmentWhenItFailsOnce) {
+    WindowOptions options;
+    options.mode = "controller-fails-once";
+    options.script = "wait-document\nclose\n";
+    const auto run = run_window(options);
+    expect_clean_run(run);
+    EXPECT_EQ(run.events("environment").size(), 2u) << run.transcript_text;
+    EXPECT_EQ(run.events("controller").size(), 2u) << run.transcript_text;
+    EXPECT_EQ(run.events("add-script").size(), 1u) << run.transcript_text;
+    expect_start_page_with_host_script(run, 0);
+}
+
+// Minimised, the web view is hidden so the runtime can throttle the page, and keeps its bounds;
+// restored, it is shown and covers the client area again.
+TEST(WindowsWindow, HidesTheWebViewWhileMinimisedAndKeepsItsBounds) {
+    const auto run = run_script("wait-document\nshow minimize\nwindow\nshow restore\nwindow\nclose\n");
+    expect_clean_run(run);
+    const auto shown = run.events("shown");
+    ASSERT_EQ(shown.size(), 2u) << run.transcript_text;
+    EXPECT_EQ(shown[0]["iconic"], true) << run.transcript_text;
+    EXPECT_EQ(shown[1]["iconic"], false) << run.transcript_text;
+    // From the page's load on: the window's answers to the minimise come before its "shown".
+    std::vector<bool> visible_since_load;
+    for (std::size_t i = run.index_of("waited-document"); i < run.transcript.size(); ++i) {
+        const Json& r = run.transcript[i];
+        if (r.value("event", "") == "visible") visible_since_load.push_back(r["value"]);
+        if (r.value("event", "") == "bounds") {
+            EXPECT_GT(r["right"].get<long>() - r["left"].get<long>(), 0) << r.dump();
+        }
+    }
+    EXPECT_EQ(visible_since_load, (std::vector<bool>{false, true})) << run.transcript_text;
+    const auto windows = run.events("window");
+    ASSERT_EQ(windows.size(), 2u);
+    const auto bounds = run.events("bounds");
+    ASSERT_FALSE(bounds.empty());
+    EXPECT_EQ(bounds.back()["right"], windows[1]["client_width"]) << run.transcript_text;
+    EXPECT_EQ(bounds.back()["bottom"], windows[1]["client_height"]) << run.transcript_text;
+}
 
 // The browser process ended: the web view is closed for good, so the window makes a new one
 // the way it made the first, and the page's calls are answered again.

@@ -168,6 +168,32 @@ ProcessFailed* process_failed_new(COREWEBVIEW2_PROCESS_FAILED_KIND kind) {
     return args;
 }
 
+/* --- ContentLoading --- */
+
+static const Level content_loading_levels[] = {
+    LEVEL(ICoreWebView2ContentLoadingEventArgs),
+};
+static Kind content_loading_kind = {content_loading_levels,
+                                    sizeof content_loading_levels / sizeof content_loading_levels[0], NULL, NULL};
+
+static HRESULT STDMETHODCALLTYPE content_loading_error_page(ICoreWebView2ContentLoadingEventArgs* self, BOOL* value) {
+    (void)self;
+    if (!value) return E_POINTER;
+    *value = FALSE;
+    return S_OK;
+}
+static HRESULT STDMETHODCALLTYPE content_loading_id(ICoreWebView2ContentLoadingEventArgs* self, UINT64* id) {
+    if (!id) return E_POINTER;
+    *id = ((ContentLoading*)self)->navigation_id;
+    return S_OK;
+}
+
+ContentLoading* content_loading_new(UINT64 navigation_id) {
+    ContentLoading* args = object_new(&content_loading_kind, sizeof(ContentLoading));
+    args->navigation_id = navigation_id;
+    return args;
+}
+
 /* --- WebMessageReceived --- */
 
 static const Level message_levels[] = {
@@ -336,6 +362,10 @@ void arguments_init_kinds(void) {
     SET_SLOT(vtable, ICoreWebView2ProcessFailedEventArgs2Vtbl, get_ExitCode, process_failed_exit_code);
     SET_SLOT(vtable, ICoreWebView2ProcessFailedEventArgs2Vtbl, get_ProcessDescription, process_failed_description);
     SET_SLOT(vtable, ICoreWebView2ProcessFailedEventArgs3Vtbl, get_FailureSourceModulePath, process_failed_module);
+
+    vtable = kind_vtable(&content_loading_kind);
+    SET_SLOT(vtable, ICoreWebView2ContentLoadingEventArgsVtbl, get_IsErrorPage, content_loading_error_page);
+    SET_SLOT(vtable, ICoreWebView2ContentLoadingEventArgsVtbl, get_NavigationId, content_loading_id);
 
     vtable = kind_vtable(&message_kind);
     SET_SLOT(vtable, ICoreWebView2WebMessageReceivedEventArgsVtbl, get_Source, message_source);

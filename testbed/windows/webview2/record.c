@@ -28,6 +28,7 @@ static BOOL CALLBACK read_settings(PINIT_ONCE once, void* parameter, void** cont
     if (value && wcscmp(value, L"no-runtime") == 0) mode = MODE_NO_RUNTIME;
     if (value && wcscmp(value, L"environment-fails") == 0) mode = MODE_ENVIRONMENT_FAILS;
     if (value && wcscmp(value, L"controller-fails") == 0) mode = MODE_CONTROLLER_FAILS;
+    if (value && wcscmp(value, L"controller-fails-once") == 0) mode = MODE_CONTROLLER_FAILS_ONCE;
     if (value && wcscmp(value, L"add-script-fails") == 0) mode = MODE_ADD_SCRIPT_FAILS;
     free(value);
     transcript_path = variable(L"ORVANE_WEBVIEW2_TRANSCRIPT");

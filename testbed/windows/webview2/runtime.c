@@ -1,7 +1,8 @@
 /* The loader's exports and the environment. ORVANE_WEBVIEW2_MODE chooses a working runtime or
  * one of the ways a real one fails: none installed (0x80070002 at once, as the real loader
  * answers where no runtime is found), an environment that fails later in its handler, a
- * controller that cannot be made, or a script that cannot be added to the documents. Once its
+ * controller that cannot be made (every time, or only the first one asked for), or a script
+ * that cannot be added to the documents. Once its
  * browser process has ended an environment makes nothing more. */
 #include <stdlib.h>
 #include <string.h>
@@ -11,7 +12,11 @@
 
 #define VERSION L"130.0.2849.80"
 #define NO_RUNTIME HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND)      /* 0x80070002 */
+/* A conflicting instance on the same profile: no retry helps. */
 #define CONTROLLER_FAILS HRESULT_FROM_WIN32(ERROR_INVALID_STATE) /* 0x8007139F */
+/* A failure that a retry from a new environment mends (an update removed the environment's
+ * runtime version, say). */
+#define CONTROLLER_FAILS_ONCE E_FAIL
 #define BROWSER_GONE HRESULT_FROM_WIN32(ERROR_INVALID_STATE)
 
 static const Level environment_levels[] = {
@@ -29,11 +34,13 @@ static Kind environment_kind = {environment_levels, sizeof environment_levels / 
 
 typedef struct PendingController {
     ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* handler;
-    Controller* controller; /* NULL when it fails */
+    Controller* controller; /* NULL when it fails, with this code */
+    HRESULT failure;
 } PendingController;
 
 static Controller* newest;
 static BOOL uninstalled;
+static unsigned controllers_asked;
 
 Controller* newest_controller(void) { return newest; }
 
@@ -46,7 +53,7 @@ static void complete_controller(void* argument) {
         newest = pending->controller;
         object_add_ref(newest);
     }
-    invoke_completed(pending->handler, pending->controller ? S_OK : CONTROLLER_FAILS, pending->controller);
+    invoke_completed(pending->handler, pending->controller ? S_OK : pending->failure, pending->controller);
     ICoreWebView2CreateCoreWebView2ControllerCompletedHandler_Release(pending->handler);
     if (pending->controller) {
         /* The script starts once the window's handler has returned. */
@@ -68,7 +75,11 @@ static HRESULT STDMETHODCALLTYPE create_controller(ICoreWebView2Environment* sel
     PendingController* pending = calloc(1, sizeof *pending);
     pending->handler = handler;
     ICoreWebView2CreateCoreWebView2ControllerCompletedHandler_AddRef(handler);
-    if (standin_mode() != MODE_CONTROLLER_FAILS) pending->controller = controller_new((Environment*)self, parent);
+    ++controllers_asked;
+    if (standin_mode() == MODE_CONTROLLER_FAILS) pending->failure = CONTROLLER_FAILS;
+    else if (standin_mode() == MODE_CONTROLLER_FAILS_ONCE && controllers_asked == 1)
+        pending->failure = CONTROLLER_FAILS_ONCE;
+    else pending->controller = controller_new((Environment*)self, parent);
     queue_post(complete_controller, pending);
     return S_OK;
 }

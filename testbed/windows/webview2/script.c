@@ -15,6 +15,8 @@ typedef struct Script {
     const char *waited, *counted;
     unsigned wanted;
     ULONGLONG deadline;
+    /* unresponsive: the reports still to come, how far apart, and the document that hangs */
+    unsigned reports_left, report_interval, hung_document;
 } Script;
 
 static void step(void* argument);
@@ -156,6 +158,45 @@ static void start_wait(Script* script, const wchar_t* rest, unsigned wanted, uns
 
 static unsigned posts_now(void) { return newest_controller()->web_view->posts; }
 
+/* A page that stays busy: the runtime reports it again every interval for as long as it does.
+ * A new document (a reload) replaces it and the reports stop; after the last one it answers. */
+static void report_unresponsive(void* argument) {
+    Script* script = argument;
+    if (script->reports_left == 0 || documents_created() != script->hung_document) {
+        next(script);
+        return;
+    }
+    --script->reports_left;
+    web_view_process_failed(newest_controller()->web_view,
+                            COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_UNRESPONSIVE);
+    queue_after(script->report_interval, report_unresponsive, script);
+}
+
+/* "unresponsive REPORTS [INTERVAL_MS]": the page hangs for that many reports. */
+static void start_unresponsive(Script* script, const wchar_t* rest) {
+    script->reports_left = 1;
+    script->report_interval = 100;
+    swscanf(rest, L"%u %u", &script->reports_left, &script->report_interval);
+    script->hung_document = documents_created();
+    report_unresponsive(script);
+}
+
+/* "show minimize|maximize|restore": the user minimises, maximises or restores the window. */
+static BOOL show_window(HWND window, const wchar_t* state) {
+    int command = wcscmp(state, L"minimize") == 0   ? SW_MINIMIZE
+                  : wcscmp(state, L"maximize") == 0 ? SW_MAXIMIZE
+                  : wcscmp(state, L"restore") == 0  ? SW_RESTORE
+                                                    : -1;
+    if (command < 0) return FALSE;
+    ShowWindow(window, command);
+    Line line;
+    line_begin(&line, "shown");
+    line_wstr(&line, "state", state);
+    line_bool(&line, "iconic", IsIconic(window));
+    line_end(&line);
+    return TRUE;
+}
+
 static void after_sleep(void* argument) { next(argument); }
 static void after_request(void* argument) { next(argument); }
 
@@ -201,6 +242,8 @@ static void step(void* argument) {
         line_end(&line);
     } else if (is(action, L"window")) {
         record_window(controller->parent);
+    } else if (is(action, L"show")) {
+        if (!show_window(controller->parent, rest)) record_unknown(action);
     } else if (is(action, L"wait-posts")) {
         start_wait(script, rest, 0, posts_now, "waited", "posts");
         return;
@@ -212,6 +255,9 @@ static void step(void* argument) {
         COREWEBVIEW2_PROCESS_FAILED_KIND kind;
         if (process_failure_named(rest, &kind)) web_view_process_failed(web_view, kind);
         else record_unknown(action);
+    } else if (is(action, L"unresponsive")) {
+        start_unresponsive(script, rest);
+        return;
     } else if (is(action, L"uninstall")) {
         runtime_uninstall();
         Line line;

@@ -20,6 +20,7 @@ typedef enum Mode {
     MODE_NO_RUNTIME,
     MODE_ENVIRONMENT_FAILS,
     MODE_CONTROLLER_FAILS,
+    MODE_CONTROLLER_FAILS_ONCE,
     MODE_ADD_SCRIPT_FAILS
 } Mode;
 
@@ -219,6 +220,12 @@ typedef struct ProcessFailed {
     COREWEBVIEW2_PROCESS_FAILED_KIND kind;
 } ProcessFailed;
 ProcessFailed* process_failed_new(COREWEBVIEW2_PROCESS_FAILED_KIND kind);
+
+typedef struct ContentLoading {
+    Object base;
+    UINT64 navigation_id;
+} ContentLoading;
+ContentLoading* content_loading_new(UINT64 navigation_id);
 
 typedef struct Response Response;
 typedef struct ResourceRequested {

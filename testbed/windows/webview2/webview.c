@@ -1,8 +1,9 @@
-/* The web view: navigation, injected scripts, resource filters, messages both ways, event
- * registrations and the failures of its processes. It renders nothing: the events a page would
- * cause are raised by the script. Like the runtime it answers RPC_E_WRONG_THREAD to calls from
- * any thread but the UI thread, and finishes a script's add later than a navigation asked
- * meanwhile, so a document created before the add completed runs without it. */
+/* The web view: navigation (NavigationStarting, then ContentLoading for each new document),
+ * injected scripts, resource filters, messages both ways, event registrations and the failures
+ * of its processes. It renders nothing: the events a page would cause are raised by the
+ * script. Like the runtime it answers RPC_E_WRONG_THREAD to calls from any thread but the UI
+ * thread, and finishes a script's add later than a navigation asked meanwhile, so a document
+ * created before the add completed runs without it. */
 #include <stdio.h>
 #include <stdlib.h>
 #include <wchar.h>
@@ -392,6 +393,10 @@ void web_view_navigation(WebView* web_view, const wchar_t* uri, BOOL user_initia
         free(web_view->source);
         web_view->source = wide_copy(uri);
         record_document(web_view);
+        /* The new document starts loading: ContentLoading, before any of its scripts run. */
+        ContentLoading* loading = content_loading_new(args->id);
+        events_raise(&web_view->events, "ContentLoading", web_view, loading);
+        object_release(loading);
     }
     object_release(args);
 }

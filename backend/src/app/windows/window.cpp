@@ -5,9 +5,10 @@
 //
 // The runtime is asked for in steps (environment, controller, the host script, then the start
 // page), each answered later on this thread; a failure at any step tells the user that the
-// runtime is missing or cannot start, and ends the program through run_window's error. When
-// the runtime's processes fail the page is reloaded, or the web view made again in the same
-// steps.
+// runtime is missing or cannot start, and ends the program through run_window's error (a
+// failed controller is first asked for once more, from a new environment). When the runtime's
+// processes fail the page is reloaded, or the web view made again in the same steps, three
+// times within a minute; the fourth failure is told as a runtime that cannot start.
 #include "app/window.hpp"
 
 #include <windows.h>
@@ -27,6 +28,7 @@
 #include "app/host_script.hpp"
 #include "app/navigation.hpp"
 #include "app/posted_message.hpp"
+#include "app/recovery_limit.hpp"
 #include "app/runtime_failure.hpp"
 #include "app/window_placement.hpp"
 #include "app/windows/com_handler.hpp"
@@ -47,6 +49,8 @@ using windows::ComRef;
 constexpr std::string_view kTarget = "orvane_manager::app::window";
 constexpr wchar_t kWindowClass[] = L"OrvaneManagerWindow";
 constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW;  // caption, system menu, sizing frame, minimise, maximise
+// The runtime reports a busy page every few seconds; a busy machine can raise one and recover.
+constexpr unsigned kUnresponsiveReportsBeforeReload = 3;
 
 struct Session {
     const Context* context = nullptr;
@@ -59,6 +63,9 @@ struct Session {
     ComRef<ICoreWebView2Controller> controller;
     ComRef<ICoreWebView2> web_view;
     std::optional<std::string> failure;  // why the web view could not start
+    bool controller_retried = false;     // the failed controller's one more try is under way
+    unsigned unresponsive_reports = 0;   // in a row, since the current document was created
+    RecoveryLimit recoveries;
 };
 
 // A string that the runtime allocated (CoTaskMemAlloc), as UTF-8; freed here.
@@ -87,8 +94,9 @@ void fail_start(Session& session, std::string_view step, HRESULT code) {
     if (session.window) DestroyWindow(session.window);
 }
 
+// Minimised, the window's client area is empty: the web view keeps the bounds it had.
 void fit_web_view(const Session& session) {
-    if (!session.controller) return;
+    if (!session.controller || IsIconic(session.window)) return;
     RECT client{};
     GetClientRect(session.window, &client);
     session.controller->put_Bounds(client);
@@ -175,32 +183,61 @@ void subscribe(ICoreWebView2* view, HRESULT (STDMETHODCALLTYPE ICoreWebView2::*a
 
 void start_web_view(Session& session);
 
-// A render process that ended or hangs takes the page with it: load it again. The browser
-// process leaves the web view closed for good: make a new one, in the same steps as the first.
+// A new web view from a new environment, in the same steps as the first; from the message
+// loop, not from inside the old one's own event or handler.
+void remake_web_view(Session& session) {
+    Session* s = &session;
+    windows::post_to_main([s, generation = session.generation] {
+        if (!s->window || s->generation != generation) return;
+        s->web_view = {};
+        s->controller = {};
+        s->environment = {};
+        start_web_view(*s);
+    });
+}
+
+void reload_page(const Session& session) {
+    const HRESULT reloaded = session.web_view ? session.web_view->Reload() : E_POINTER;
+    if (FAILED(reloaded)) log::error(kTarget, "[窗口] 重新加载页面失败 (0x{:08X})", static_cast<unsigned>(reloaded));
+}
+
+// A failure that would be recovered from once too often: the user is told, from the message loop.
+bool past_recovery_limit(Session& session) {
+    if (session.recoveries.allows(RecoveryLimit::Clock::now())) return false;
+    Session* s = &session;
+    windows::post_to_main([s] {
+        if (s->window && !s->failure) fail_start(*s, "ProcessFailed (一分钟内第 4 次)", E_FAIL);
+    });
+    return true;
+}
+
+// A render process that ended takes the page with it: load it again. One that hangs is
+// reloaded only once it stays unresponsive. The browser process leaves the web view closed for
+// good: make a new one.
 HRESULT process_failed(Session& session, ICoreWebView2ProcessFailedEventArgs* args) {
     COREWEBVIEW2_PROCESS_FAILED_KIND kind{};
     if (FAILED(args->get_ProcessFailedKind(&kind))) return S_OK;
     switch (kind) {
-        case COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED:
+        case COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED: {
+            const bool recover = !past_recovery_limit(session);
+            log::warn(kTarget, "[窗口] 页面进程已退出{}", recover ? ", 重新加载页面" : "");
+            if (recover) reload_page(session);
+            return S_OK;
+        }
         case COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_UNRESPONSIVE: {
-            const bool exited = kind == COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED;
-            log::warn(kTarget, "[窗口] {}, 重新加载页面", exited ? "页面进程已退出" : "页面无响应");
-            const HRESULT reloaded = session.web_view ? session.web_view->Reload() : E_POINTER;
-            if (FAILED(reloaded))
-                log::error(kTarget, "[窗口] 重新加载页面失败 (0x{:08X})", static_cast<unsigned>(reloaded));
+            // A reload throws away what the page holds (a wizard's progress, a half-typed message).
+            const unsigned reports = ++session.unresponsive_reports;
+            const bool reload = reports >= kUnresponsiveReportsBeforeReload;
+            log::warn(kTarget, "[窗口] 页面无响应 (连续第 {} 次){}", reports, reload ? ", 重新加载页面" : "");
+            if (!reload) return S_OK;
+            session.unresponsive_reports = 0;
+            reload_page(session);
             return S_OK;
         }
         case COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED: {
-            log::warn(kTarget, "[窗口] WebView2 浏览器进程已退出, 重新创建 WebView");
-            // From the message loop, not from inside the closed web view's own event.
-            Session* s = &session;
-            windows::post_to_main([s, generation = session.generation] {
-                if (!s->window || s->generation != generation) return;
-                s->web_view = {};
-                s->controller = {};
-                s->environment = {};
-                start_web_view(*s);
-            });
+            const bool recover = !past_recovery_limit(session);
+            log::warn(kTarget, "[窗口] WebView2 浏览器进程已退出{}", recover ? ", 重新创建 WebView" : "");
+            if (recover) remake_web_view(session);
             return S_OK;
         }
         default:
@@ -272,6 +309,14 @@ void attach_web_view(Session& session) {
         view, &ICoreWebView2::add_ProcessFailed, IID_ICoreWebView2ProcessFailedEventHandler,
         [s](ICoreWebView2ProcessFailedEventArgs* args) { return process_failed(*s, args); });
 
+    // A new document: the hung one is gone, so unresponsive reports count from none again.
+    subscribe<ICoreWebView2ContentLoadingEventArgs>(view, &ICoreWebView2::add_ContentLoading,
+                                                    IID_ICoreWebView2ContentLoadingEventHandler,
+                                                    [s](ICoreWebView2ContentLoadingEventArgs*) {
+                                                        s->unresponsive_reports = 0;
+                                                        return S_OK;
+                                                    });
+
     const std::wstring script = widen(host_script(webview2_transport()));
     auto* added = ComHandler<ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler, HRESULT, LPCWSTR>::make(
         IID_ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler,
@@ -293,9 +338,18 @@ void configure(const Session& session) {
 HRESULT controller_created(Session& session, HRESULT code, ICoreWebView2Controller* controller) {
     if (!session.window) return S_OK;  // closed meanwhile
     if (FAILED(code) || !controller) {
+        // The runtime's advice: try once more, from a new environment (an update may have removed
+        // the old one's version), unless another instance holds the profile with other options.
+        if (!session.controller_retried && code != HRESULT_FROM_WIN32(ERROR_INVALID_STATE)) {
+            log::warn(kTarget, "[窗口] 创建 WebView 失败 (0x{:08X}), 重试一次", static_cast<unsigned>(code));
+            session.controller_retried = true;
+            remake_web_view(session);
+            return S_OK;
+        }
         fail_start(session, "CreateCoreWebView2Controller", FAILED(code) ? code : E_FAIL);
         return S_OK;
     }
+    session.controller_retried = false;
     session.controller = ComRef<ICoreWebView2Controller>::borrow(controller);
     HRESULT got = controller->get_CoreWebView2(session.web_view.put());
     if (FAILED(got) || !session.web_view) {
@@ -304,7 +358,7 @@ HRESULT controller_created(Session& session, HRESULT code, ICoreWebView2Controll
     }
     configure(session);
     fit_web_view(session);
-    controller->put_IsVisible(TRUE);
+    controller->put_IsVisible(IsIconic(session.window) ? FALSE : TRUE);
     if (GetFocus() == session.window) controller->MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON_PROGRAMMATIC);
     attach_web_view(session);
     return S_OK;
@@ -331,6 +385,7 @@ HRESULT environment_created(Session& session, HRESULT code, ICoreWebView2Environ
 // The first step of a new web view: its environment, with the browser's profile.
 void start_web_view(Session& session) {
     ++session.generation;
+    session.unresponsive_reports = 0;
     Session* s = &session;
     auto* done =
         ComHandler<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler, HRESULT,
@@ -345,11 +400,26 @@ void start_web_view(Session& session) {
     if (FAILED(asked)) fail_start(session, "CreateCoreWebView2EnvironmentWithOptions", asked);
 }
 
+// Minimised, the web view is hidden, so the runtime can throttle the page and trim its memory;
+// restored or maximised, it is shown again and covers the client area.
+void window_resized(const Session& session, WPARAM kind) {
+    if (!session.controller) return;
+    BOOL visible = FALSE;
+    session.controller->get_IsVisible(&visible);
+    if (kind == SIZE_MINIMIZED) {
+        if (visible) session.controller->put_IsVisible(FALSE);
+        return;
+    }
+    if (kind != SIZE_RESTORED && kind != SIZE_MAXIMIZED) return;
+    if (!visible) session.controller->put_IsVisible(TRUE);
+    fit_web_view(session);
+}
+
 LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     auto* session = reinterpret_cast<Session*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (!session) return DefWindowProcW(window, message, wparam, lparam);
     switch (message) {
-        case WM_SIZE: fit_web_view(*session); return 0;
+        case WM_SIZE: window_resized(*session, wparam); return 0;
         case WM_SETFOCUS:
             // The keyboard goes to the page whenever the window is activated.
             if (session->controller) session->controller->MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON_PROGRAMMATIC);
