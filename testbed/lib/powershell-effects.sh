@@ -20,10 +20,23 @@ ps_exit_code=""
 ps_native_code=0
 ps_exit=0
 # [Console]::OutputEncoding: how PowerShell decodes a native program's output (and encodes its
-# own). By default the system code page, in which each byte is one character: wsl.exe's UTF-16LE
-# then shows a NUL after every letter, and no text test on it matches. "unicode" once a script
-# sets [System.Text.Encoding]::Unicode.
+# own). By default the console's code page: wsl.exe's UTF-16LE then shows a NUL after every
+# letter, and no text test on it matches. "unicode" once a script sets
+# [System.Text.Encoding]::Unicode, "utf8" once it sets a UTF-8 encoding without a byte-order mark.
 ps_encoding=codepage
+
+# The console's code page: with ORVANE_TESTBED_CODEPAGE=936 a Chinese Windows's GBK, otherwise
+# one whose bytes are UTF-8's. Decoding GBK, a byte that is not GBK becomes U+FFFD.
+ps_to_codepage() {
+  if [ "${ORVANE_TESTBED_CODEPAGE:-}" = 936 ]; then iconv -f UTF-8 -t GBK; else cat; fi
+}
+ps_from_codepage() {
+  if [ "${ORVANE_TESTBED_CODEPAGE:-}" = 936 ]; then
+    python3 -c 'import sys; sys.stdout.buffer.write(sys.stdin.buffer.read().decode("gbk", "replace").encode())'
+  else
+    cat
+  fi
+}
 
 ps_trim() { local s="$1"; s="${s#"${s%%[![:space:]]*}"}"; printf '%s' "${s%"${s##*[![:space:]]}"}"; }
 
@@ -31,11 +44,11 @@ ps_trim() { local s="$1"; s="${s#"${s%%[![:space:]]*}"}"; printf '%s' "${s%"${s#
 # hold a NUL, so a kept NUL becomes the control character U+0001, which matches no text either.
 ps_decode() {
   local file="$1"
-  if [ "$ps_encoding" = unicode ]; then
-    iconv -f UTF-16LE -t UTF-8 < "$file"
-  else
-    tr '\0' '\001' < "$file"
-  fi | sed 's/\r$//; s/\r/\n/g'
+  case "$ps_encoding" in
+    unicode) iconv -f UTF-16LE -t UTF-8 < "$file" ;;
+    utf8) cat "$file" ;;
+    *) ps_from_codepage < "$file" ;;
+  esac | tr '\0' '\001' | sed 's/\r$//; s/\r/\n/g'
 }
 
 ps_refuse() {
@@ -45,7 +58,11 @@ ps_refuse() {
 
 # Text that PowerShell itself prints, in the console's output encoding.
 ps_print() {
-  if [ "$ps_encoding" = unicode ]; then printf '%s\n' "$1" | iconv -f UTF-8 -t UTF-16LE; else printf '%s\n' "$1"; fi
+  case "$ps_encoding" in
+    unicode) printf '%s\n' "$1" | iconv -f UTF-8 -t UTF-16LE ;;
+    utf8) printf '%s\n' "$1" ;;
+    *) printf '%s\n' "$1" | ps_to_codepage ;;
+  esac
 }
 
 # dism.exe /online works only in an elevated process (ORVANE_TESTBED_ELEVATED=1: the program
@@ -56,24 +73,38 @@ ps_dism() {
   for arg in "$@"; do
     case "$arg" in /featurename:*) feature="${arg#/featurename:}" ;; esac
   done
-  printf '\n%s\n%s\n\n' "Deployment Image Servicing and Management tool" "Version: 10.0.19041.3636"
+  ps_dism_say "" "" "Deployment Image Servicing and Management tool" "部署映像服务和管理工具" \
+    "Version: 10.0.19041.3636" "版本: 10.0.19041.3636" "" ""
   if [ "${ORVANE_TESTBED_ELEVATED:-}" != 1 ]; then
-    printf '%s\n\n%s\n%s\n' "Error: 740" "Elevated permissions are required to run DISM." \
-      "Use an elevated command prompt to complete these tasks."
+    ps_dism_say "Error: 740" "错误: 740" "" "" \
+      "Elevated permissions are required to run DISM." "需要提升的权限才能运行 DISM。" \
+      "Use an elevated command prompt to complete these tasks." "请使用提升的命令提示符完成这些任务。"
     ps_native_code=740
     return
   fi
-  if [ -z "$feature" ]; then echo "Error: 87"; ps_native_code=87; return; fi
+  if [ -z "$feature" ]; then ps_dism_say "Error: 87" "错误: 87"; ps_native_code=87; return; fi
   mkdir -p "$ORVANE_TESTBED/windows"
   if grep -qxF "$feature" "$ORVANE_TESTBED/windows/features.txt" 2>/dev/null; then
-    echo "The operation completed successfully."
+    ps_dism_say "The operation completed successfully." "操作成功完成。"
     ps_native_code=0
     return
   fi
   echo "$feature" >> "$ORVANE_TESTBED/windows/features.txt"
   [ "$feature" = "Microsoft-Windows-Subsystem-Linux" ] && wsl_enable
-  printf '%s\n' "Enabling feature(s)" "The operation completed successfully." "Restart Windows to complete this operation."
+  ps_dism_say "Enabling feature(s)" "正在启用一个或多个功能" "The operation completed successfully." "操作成功完成。" \
+    "Restart Windows to complete this operation." "重新启动 Windows 以完成此操作。"
   ps_native_code=3010
+}
+
+# ps_dism_say ENGLISH CHINESE...: dism's lines in the system's language and the console's code
+# page (a Chinese Windows under ORVANE_TESTBED_CODEPAGE=936), a pair per line.
+ps_dism_say() {
+  local chinese=""
+  [ "${ORVANE_TESTBED_CODEPAGE:-}" = 936 ] && chinese=1
+  while [ "$#" -ge 2 ]; do
+    if [ -n "$chinese" ]; then printf '%s\n' "$2"; else printf '%s\n' "$1"; fi
+    shift 2
+  done | ps_to_codepage
 }
 
 ps_wsl() {
@@ -175,6 +206,7 @@ ps_run() {
       '[Console]::Error.WriteLine(($'*' -join "`n"))')
         t="${t#*\(\(\$}"; ps_print_lines "${t%% -join*}" >&2 ;;
       '[Console]::OutputEncoding = [System.Text.Encoding]::Unicode') ps_encoding=unicode ;;
+      '[Console]::OutputEncoding = New-Object System.Text.UTF8Encoding $false') ps_encoding=utf8 ;;
       '[Console]::OutputEncoding = $'*) t="${t#*= \$}"; ps_encoding="${ps_saved_encoding[$t]:-codepage}" ;;
       '$'*' = [Console]::OutputEncoding') t="${t%% =*}"; ps_saved_encoding[${t#\$}]="$ps_encoding" ;;
       'if ('*') {')

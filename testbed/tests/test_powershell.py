@@ -37,6 +37,21 @@ $install | Write-Host
 """
 
 
+UTF8_OUTPUT = "[Console]::OutputEncoding = New-Object System.Text.UTF8Encoding $false"
+
+# On a Chinese Windows: PowerShell's own lines in the encoding in effect, dism's words read with it.
+CODE_PAGE_SCRIPT = """
+$consoleEncoding = [Console]::OutputEncoding
+Write-Host "检查 WSL..."
+%s
+Write-Host "检查 WSL..."
+[Console]::OutputEncoding = %s
+$dism = %s
+%s
+[Console]::Error.WriteLine(($dism -join "`n"))
+"""
+
+
 class PowerShell(unittest.TestCase):
     def run_script(self, bed, script, **env):
         done = subprocess.run(["powershell", "-NoProfile", "-Command", script], env={**bed.env, **env},
@@ -81,14 +96,34 @@ class PowerShell(unittest.TestCase):
         done, _ = self.run_script(bed, "wsl --install -d Ubuntu --no-launch")
         self.assertIn("Ubuntu".encode("utf-16-le"), done.stdout)
 
+    def test_a_chinese_windows_writes_and_reads_its_code_page_until_told_otherwise(self):
+        bed = Testbed("no-wsl", self.addCleanup)
+        printed = "检查 WSL...\n".encode("gbk") + "检查 WSL...\n".encode()
+        dism_words = "错误: 740\n\n需要提升的权限才能运行 DISM。\n请使用提升的命令提示符完成这些任务。\n"
+        # dism's GBK read as the console's code page is text; read as UTF-8 it stays GBK's bytes.
+        for read_with, error in [("$consoleEncoding", dism_words.encode()),
+                                 ("New-Object System.Text.UTF8Encoding $false", dism_words.encode("gbk"))]:
+            with self.subTest(read_with):
+                done, code = self.run_script(bed, CODE_PAGE_SCRIPT % (UTF8_OUTPUT, read_with, DISM, UTF8_OUTPUT),
+                                             ORVANE_TESTBED_CODEPAGE="936")
+                self.assertEqual((code, done.stdout), (0, printed))
+                self.assertIn(error, done.stderr)
+
+        # Elevated, in Chinese; written to the console uncaptured, in GBK.
+        done, _ = self.run_script(bed, DISM, ORVANE_TESTBED_CODEPAGE="936", ORVANE_TESTBED_ELEVATED="1")
+        self.assertTrue(done.stdout.decode("gbk").endswith("\n操作成功完成。\n重新启动 Windows 以完成此操作。\n"),
+                        done.stdout)
+
     def test_a_line_it_does_not_model_is_refused(self):
         bed = Testbed("no-wsl", self.addCleanup)
-        for line in ["Start-Process wsl -Verb RunAs", "$x = Get-Content a.txt", "exit $code"]:
+        # UTF-8 with a byte-order mark is not the encoding the scripts set.
+        for line, refused in [("Start-Process wsl -Verb RunAs", None), ("$x = Get-Content a.txt", "Get-Content a.txt"),
+                              ("exit $code", None), ("[Console]::OutputEncoding = [System.Text.Encoding]::UTF8", None)]:
             with self.subTest(line):
                 done = subprocess.run(["powershell", "-Command", "# wsl --install\n" + line], env=bed.env,
                                       capture_output=True, text=True)
                 self.assertNotEqual(done.returncode, 0)
-                self.assertIn("testbed powershell: not modelled: " + line.split(" = ")[-1], done.stderr)
+                self.assertIn("testbed powershell: not modelled: " + (refused or line), done.stderr)
 
 
 if __name__ == "__main__":

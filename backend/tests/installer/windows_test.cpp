@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string_view>
+#include <vector>
 
 #include "installer/fixtures.hpp"
 
@@ -139,5 +141,46 @@ TEST(WindowsInstallers, PowerShellThatCannotStartIsAFailureRecord) {
         EXPECT_EQ(r.value["message"], c.message);
         ASSERT_TRUE(r.value["error"].is_string()) << c.command;
         EXPECT_TRUE(r.value["error"].get<std::string>().starts_with("执行失败: ")) << r.value["error"];
+    }
+}
+
+// On a Chinese Windows, PowerShell writes and reads the console's code page (GBK), in which dism
+// writes its Chinese words too: the scripts' lines and the programs' words still arrive readable.
+TEST(WindowsInstallers, AChineseWindowsCodePageArrivesReadable) {
+    const struct {
+        const char* scenario;
+        const char* command;
+        bool elevated;
+        const char* field;
+        std::vector<const char*> lines;
+    } cases[] = {
+        {"no-wsl",
+         "install_wsl",
+         true,
+         "message",
+         {"检查 WSL...\n启用 WSL 功能...\n", "操作成功完成。\n重新启动 Windows 以完成此操作。\n", "启用虚拟机平台...\n",
+          "WSL 安装完成，请重启电脑后安装 Ubuntu 发行版\n"}},
+        {"no-wsl", "install_wsl", false, "error", {"错误: 740\n", "需要提升的权限才能运行 DISM。\n"}},
+        {"no-distro",
+         "install_ubuntu_distro",
+         false,
+         "message",
+         {"检查现有 WSL 发行版...\n", "正在安装: Ubuntu\n", "Ubuntu 发行版安装完成\n"}},
+    };
+    for (const auto& c : cases) {
+        Testbed tb(c.scenario);
+        tb.env["ORVANE_TESTBED_CODEPAGE"] = "936";
+        if (c.elevated) tb.env["ORVANE_TESTBED_ELEVATED"] = "1";
+        const auto r = tb.invoke(c.command);
+        ASSERT_TRUE(answered(r)) << c.command;
+        EXPECT_EQ(r.value["success"], std::string_view(c.field) == "message") << r.value;
+        ASSERT_TRUE(r.value[c.field].is_string()) << r.value;
+        const std::string text = r.value[c.field];
+        std::size_t at = 0;
+        for (const char* line : c.lines) {
+            at = text.find(line, at);
+            EXPECT_NE(at, std::string::npos) << c.command << ": " << line << " in order in: " << text;
+        }
+        expect_readable(text);
     }
 }

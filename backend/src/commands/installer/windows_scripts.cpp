@@ -6,14 +6,24 @@ namespace orvane_manager::commands::installer {
 
 namespace {
 
-// wsl.exe writes UTF-16LE, while PowerShell decodes a native program's output with the
-// console's output encoding (the system code page): the text would hold a NUL after every
-// letter, match nothing and print unreadable. Each wsl call is captured with the encoding
-// switched to UTF-16LE, and switched back before anything is printed. The script saves the
-// console's encoding in $consoleEncoding first.
+// PowerShell writes its own lines in [Console]::OutputEncoding, by default the console's code
+// page (GBK on a Chinese Windows), while the runner reads UTF-8: the script saves the console's
+// encoding in $consoleEncoding first and prints in UTF-8, without a byte-order mark, from then on.
+constexpr std::string_view utf8_output = "[Console]::OutputEncoding = New-Object System.Text.UTF8Encoding $false\n";
+
+std::string printing_utf8() { return "$consoleEncoding = [Console]::OutputEncoding\n" + std::string(utf8_output); }
+
+// PowerShell also decodes a native program's output with [Console]::OutputEncoding: a capture
+// switches to the encoding the program writes, and back to UTF-8 before anything is printed.
+std::string captured(std::string_view encoding, std::string_view variable, std::string_view command) {
+    return "[Console]::OutputEncoding = " + std::string(encoding) + "\n$" + std::string(variable) + " = " +
+           std::string(command) + "\n" + std::string(utf8_output);
+}
+
+// wsl.exe writes UTF-16LE: read with the code page, its text would hold a NUL after every letter,
+// match nothing and print unreadable.
 std::string captured_wsl(std::string_view variable, std::string_view arguments) {
-    return "[Console]::OutputEncoding = [System.Text.Encoding]::Unicode\n$" + std::string(variable) + " = wsl " +
-           std::string(arguments) + "\n[Console]::OutputEncoding = $consoleEncoding\n";
+    return captured("[System.Text.Encoding]::Unicode", variable, "wsl " + std::string(arguments));
 }
 
 // PowerShell goes on after a native program's failure, whatever $ErrorActionPreference says,
@@ -25,9 +35,11 @@ std::string ended_when(std::string_view failed, std::string_view variable) {
            " -join \"`n\"))\n    exit $LASTEXITCODE\n}\n$" + var + " | Write-Host\n";
 }
 
-// dism's 3010 is success with a restart pending; 740 is a program started without elevation.
+// dism writes in the console's code page. Its 3010 is success with a restart pending; 740 is a
+// program started without elevation.
 std::string enabled_feature(std::string_view feature) {
-    return "$dism = dism.exe /online /enable-feature /featurename:" + std::string(feature) + " /all /norestart\n" +
+    return captured("$consoleEncoding", "dism",
+                    "dism.exe /online /enable-feature /featurename:" + std::string(feature) + " /all /norestart") +
            ended_when("$LASTEXITCODE -ne 0 -and $LASTEXITCODE -ne 3010", "dism");
 }
 
@@ -37,9 +49,9 @@ std::string install_wsl_script() {
     // The default version's exit code does not decide: its words are only shown.
     return R"(
 $ErrorActionPreference = 'Stop'
-
+)" + printing_utf8() +
+           R"(
 Write-Host "检查 WSL..."
-$consoleEncoding = [Console]::OutputEncoding
 )" + captured_wsl("wslStatus", "--status 2>&1") +
            R"(if ("$wslStatus" -notmatch "WSL 2 is not installed") {
     Write-Host "WSL 已安装"
@@ -67,9 +79,9 @@ std::string install_ubuntu_distro_script() {
     // install downloads from the internet and fails where that host is out of reach.
     return R"(
 $ErrorActionPreference = 'Continue'
-
+)" + printing_utf8() +
+           R"(
 Write-Host "检查现有 WSL 发行版..."
-$consoleEncoding = [Console]::OutputEncoding
 )" + captured_wsl("distros", "--list --quiet 2>&1") +
            R"(if ($LASTEXITCODE -eq 0 -and $distros -and $distros.Count -gt 0 -and $distros[0] -ne "") {
     Write-Host "已有发行版安装"
