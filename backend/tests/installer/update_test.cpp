@@ -132,6 +132,32 @@ TEST(UpdateOrvane, PullsAndReinstalls) {
     EXPECT_EQ(check.value["update_available"], false);
 }
 
+// The repository's host takes the connection and never answers: the pull ends at its own bound
+// and the update is a failure, not a call that holds its worker for good. The host and the call
+// share a network namespace of their own; the wait is bounded well past the pull's.
+TEST(UpdateOrvane, StalledRepositoryHostEndsAsAFailure) {
+    Testbed tb("installed");
+    put_agent_on_path(tb);
+    const auto checkout = bash_word((tb.distro_home() / ".orvane/orvane-agent").string());
+    const auto tool = bash_word((orvane_test::bin_dir() / orvane_test_invoke_tool).string());
+    const auto script =
+        "ip link set lo up; \"$ORVANE_TESTBED_ROOT/release/start\" --stall || exit; "
+        "git -C " +
+        checkout +
+        " remote set-url origin \"http://127.0.0.1:$(cat \"$ORVANE_TESTBED/release/port\")/orvane-agent.git\" || exit; "
+        "timeout 90 " +
+        tool + " update_orvane 2>/dev/null";
+    int code = 0;
+    const auto out = tb.bash("unshare -n bash -c " + bash_word(script), &code);
+    ASSERT_EQ(code, 0) << "no answer: " << out;
+    const auto r = Json::parse(out)["ok"];
+    EXPECT_EQ(r["success"], false) << r;
+    EXPECT_EQ(r["message"], "更新失败") << r;
+    EXPECT_NE(orvane_test::read_file(tb.state() / "release/stalled.log").find("/orvane-agent.git/info/refs"),
+              std::string::npos)
+        << "the request never reached the stalled host";
+}
+
 TEST(UpdateOrvane, FailingStepIsAFailureRecord) {
     Testbed tb("installed");  // "orvane --version" finds no agent on the search path
     const auto r = tb.invoke("update_orvane");

@@ -85,6 +85,8 @@ fi
 )";
 }
 
+// A repository host that takes the connection and never answers would hold the update, and a
+// worker of the pool, for good: git gives up once nothing has arrived for 30 s.
 std::string update_script() {
     return R"(
 #!/bin/bash
@@ -95,7 +97,7 @@ orvane gateway stop 2>/dev/null || true
 
 echo "更新 Orvane..."
 cd ~/.orvane/orvane-agent
-git pull
+git -c http.lowSpeedLimit=1 -c http.lowSpeedTime=30 pull
 uv pip install -e ".[all]"
 
 echo "验证更新..."
